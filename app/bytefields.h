@@ -1,0 +1,30 @@
+#ifndef BYTEFIELDS_H
+#define BYTEFIELDS_H
+
+#include <QtGlobal>
+
+// Little-endian field access inside the modem's byte blocks.
+inline quint16 readU16(const quint8 *block, int offset)
+{
+    return quint16(block[offset] | (block[offset + 1] << 8));
+}
+
+inline quint32 readU32(const quint8 *block, int offset)
+{
+    return quint32(block[offset]) | (quint32(block[offset + 1]) << 8)
+         | (quint32(block[offset + 2]) << 16) | (quint32(block[offset + 3]) << 24);
+}
+
+inline void writeU16(quint8 *block, int offset, quint16 v)
+{
+    block[offset] = quint8(v);
+    block[offset + 1] = quint8(v >> 8);
+}
+
+inline void writeU32(quint8 *block, int offset, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        block[offset + i] = quint8(v >> (8 * i));
+}
+
+#endif // BYTEFIELDS_H

@@ -1,0 +1,69 @@
+#ifndef PARAMTABLES_H
+#define PARAMTABLES_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The value tables shared by the main window and the panels: channels,
+// radio rates, serial speeds and transmit powers. One instance, created on
+// first use and kept for the whole run.
+class ParamTables
+{
+public:
+    struct Channel {
+        QString label;
+        quint16 freqMHz;
+        quint16 fractFreq; // fraction of a MHz in units of 1/65536
+    };
+    struct RadioRate {
+        QString label;
+        int rate;     // bit/s
+        int rateWord; // with preScale 15
+    };
+    struct SerialSpeed {
+        QString label;
+        int speed; // bit/s
+    };
+    struct Power {
+        QString label; // dBm
+        quint16 txPower;
+    };
+
+    static ParamTables *instance();
+
+    // Replaces the channel plan: `count` channels in the 868.7-869.2 MHz subband.
+    void buildChannels(quint8 count, quint16 stepKHz);
+
+    // Lookups by index; the caller passes a valid index.
+    int rate(int index) const { return radioRates.at(index).rate; }
+    int rateWord(int index) const { return radioRates.at(index).rateWord; }
+    int speed(int index) const { return serialSpeeds.at(index).speed; }
+    quint16 txPower(int index) const { return powers.at(index).txPower; }
+    quint16 freqMHz(int index) const { return channels.at(index).freqMHz; }
+    quint16 fractFreq(int index) const { return channels.at(index).fractFreq; }
+
+    // Searches: the index of the first match, or -1.
+    int indexOfFrequency(int kHz) const;
+    int indexOfRateWord(int rateWord) const;
+    int indexOfRate(int rate) const;
+    int indexOfSpeed(int speed) const;
+    int indexOfTxPower(quint16 txPower) const;
+
+    // Labels in list order, for filling combo boxes and button rows.
+    QStringList channelLabels() const;
+    QStringList radioRateLabels() const;
+    QStringList serialSpeedLabels() const;
+    QStringList powerLabels() const;
+
+    QList<Channel> channels;
+    QList<RadioRate> radioRates;
+    QList<SerialSpeed> serialSpeeds;
+    QList<Power> powers;
+    QList<int> frequencies; // kHz
+
+private:
+    ParamTables();
+};
+
+#endif // PARAMTABLES_H

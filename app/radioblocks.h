@@ -1,0 +1,56 @@
+#ifndef RADIOBLOCKS_H
+#define RADIOBLOCKS_H
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Byte images of the radio controller's command structures, one of each for
+// the whole process. The main window keeps them up to date; the device link
+// copies them into write requests. Multi-byte fields are little-endian.
+
+constexpr int RadioSetupSize = 40; // CMD_PROP_RADIO_DIV_SETUP
+constexpr int FsSize = 24;         // CMD_FS
+constexpr int PropTxSize = 24;     // CMD_PROP_TX
+constexpr int PropRxSize = 36;     // CMD_PROP_RX
+
+extern quint8 RF_cmdPropRadioDivSetup[RadioSetupSize];
+extern quint8 RF_cmdFs[FsSize];
+extern quint8 RF_cmdPropTx[PropTxSize];
+extern quint8 RF_cmdPropRx[PropRxSize];
+
+// Field offsets used by the configurator.
+namespace RadioSetupField {
+constexpr int Modulation = 14; // u16: bits 0-2 type, 3-15 deviation in 250 Hz steps
+constexpr int SymbolRate = 16; // u32: bits 0-3 preScale, 8-28 rate word
+constexpr int RxBw = 20;       // u8
+constexpr int PreamConf = 21;  // u8: bits 0-5 preamble bytes
+constexpr int FormatConf = 22; // u16: bits 0-5 sync-word bits
+constexpr int TxPower = 26;    // u16
+} // namespace RadioSetupField
+
+namespace FsField {
+constexpr int Frequency = 14; // u16, whole MHz
+constexpr int FractFreq = 16; // u16, 1/65536 MHz
+} // namespace FsField
+
+template <int N>
+QByteArray blockBytes(const quint8 (&block)[N])
+{
+    return QByteArray(reinterpret_cast<const char *>(block), N);
+}
+
+// Copies bytes into a block; anything but exactly the block's size is refused.
+template <int N>
+bool setBlockBytes(quint8 (&block)[N], const QByteArray &bytes)
+{
+    if (bytes.size() != N)
+        return false;
+    for (int i = 0; i < N; ++i)
+        block[i] = quint8(bytes.at(i));
+    return true;
+}
+
+// Puts the four blocks back to the contents they have at start-up.
+void resetRadioBlocks();
+
+#endif // RADIOBLOCKS_H

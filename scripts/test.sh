@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Diz twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
+# and runs every test under CTest, headless. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+
+run_suite() {
+    local dir=$1; shift
+    echo "=== ${dir}: configure and build"
+    cmake -S . -B "${dir}" -DCMAKE_BUILD_TYPE=Debug "$@"
+    cmake --build "${dir}" -j "${JOBS}"
+    echo "=== ${dir}: tests"
+    ctest --test-dir "${dir}" --output-on-failure -j "${JOBS}"
+}
+
+run_suite build/test
+run_suite build/asan -DDIZ_SANITIZE=ON

@@ -1,0 +1,172 @@
+#include "app/data.h"
+#include "app/paramtables.h"
+#include "app/radioblocks.h"
+
+#include <QtTest>
+
+class TstTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void channelPlans_data();
+    void channelPlans();
+    void channelRecords();
+    void searches_data();
+    void searches();
+    void labels();
+    void initialBlocks_data();
+    void initialBlocks();
+    void dataStartsCoherent();
+    void dataRefusesWrongSize();
+};
+
+void TstTables::channelPlans_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QList<int>>("kHz");
+
+    QTest::newRow("none") << 0 << 50 << QList<int>{};
+    QTest::newRow("one ignores step") << 1 << 999 << QList<int>{868950};
+    QTest::newRow("two") << 2 << 0 << QList<int>{868825, 869075};
+    QTest::newRow("three") << 3 << 0 << QList<int>{868784, 868950, 869116};
+    QTest::newRow("four") << 4 << 0 << QList<int>{868764, 868888, 869012, 869136};
+    QTest::newRow("five") << 5 << 7 << QList<int>{868750, 868850, 868950, 869050, 869150};
+    QTest::newRow("ten") << 10 << 0
+                         << QList<int>{868725, 868775, 868825, 868875, 868925,
+                                       868975, 869025, 869075, 869125, 869175};
+    QTest::newRow("seven by 20") << 7 << 20
+                                 << QList<int>{868710, 868730, 868750, 868770, 868790, 868810, 868830};
+    QTest::newRow("odd step truncates half") << 6 << 25
+                                             << QList<int>{868712, 868737, 868762, 868787, 868812, 868837};
+}
+
+void TstTables::channelPlans()
+{
+    QFETCH(int, count);
+    QFETCH(int, step);
+    QFETCH(QList<int>, kHz);
+
+    ParamTables *t = ParamTables::instance();
+    t->buildChannels(quint8(count), quint16(step));
+    QCOMPARE(t->frequencies, kHz);
+    QCOMPARE(t->channels.size(), kHz.size());
+    QCOMPARE(t->channelLabels().size(), kHz.size());
+    t->buildChannels(10, 50);
+}
+
+void TstTables::channelRecords()
+{
+    ParamTables *t = ParamTables::instance();
+    t->buildChannels(10, 50);
+    QCOMPARE(t->channels.first().label, QStringLiteral("868.725 MHz"));
+    QCOMPARE(t->freqMHz(0), quint16(868));
+    QCOMPARE(t->fractFreq(0), quint16(47513));
+    QCOMPARE(t->channels.last().label, QStringLiteral("869.175 MHz"));
+    QCOMPARE(t->freqMHz(9), quint16(869));
+    QCOMPARE(t->fractFreq(9), quint16(11468)); // 0.175 * 65536 = 11468.8, truncated
+}
+
+void TstTables::searches_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("frequency") << "frequency" << 868775 << 1;
+    QTest::newRow("frequency miss") << "frequency" << 868700 << -1;
+    QTest::newRow("rate word") << "rateWord" << 75497 << 4;
+    QTest::newRow("rate word miss") << "rateWord" << 0 << -1;
+    QTest::newRow("rate") << "rate" << 4800 << 0;
+    QTest::newRow("rate miss") << "rate" << 57600 << -1;
+    QTest::newRow("speed") << "speed" << 57600 << 6;
+    QTest::newRow("speed miss") << "speed" << 14400 << -1;
+    QTest::newRow("power 14 dBm") << "power" << 0xA73F << 15;
+    QTest::newRow("power -10 dBm") << "power" << 0x08C0 << 0;
+    QTest::newRow("power miss") << "power" << 0x1234 << -1;
+}
+
+void TstTables::searches()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, index);
+
+    const ParamTables *t = ParamTables::instance();
+    int found = -2;
+    if (list == "frequency")
+        found = t->indexOfFrequency(key);
+    else if (list == "rateWord")
+        found = t->indexOfRateWord(key);
+    else if (list == "rate")
+        found = t->indexOfRate(key);
+    else if (list == "speed")
+        found = t->indexOfSpeed(key);
+    else if (list == "power")
+        found = t->indexOfTxPower(quint16(key));
+    QCOMPARE(found, index);
+}
+
+void TstTables::labels()
+{
+    const ParamTables *t = ParamTables::instance();
+    QCOMPARE(t->radioRateLabels(), (QStringList{"4800", "9600", "19200", "38400", "115200"}));
+    QCOMPARE(t->serialSpeedLabels().first(), QStringLiteral("1200 bps"));
+    QCOMPARE(t->serialSpeedLabels().last(), QStringLiteral("115200 bps"));
+    QCOMPARE(t->powerLabels().size(), 16);
+    QCOMPARE(t->powerLabels().at(14), QStringLiteral("12.5"));
+    QCOMPARE(t->rateWord(2), 12583);
+    QCOMPARE(t->speed(3), 9600);
+}
+
+void TstTables::initialBlocks_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("expected");
+
+    resetRadioBlocks();
+    QTest::newRow("radio setup") << blockBytes(RF_cmdPropRadioDivSetup)
+        << QByteArray::fromHex("0738000000000000000000000001210 30F008000 2404A000 0800 3FA7 C0804300 6403 0080 05000000");
+    QTest::newRow("fs") << blockBytes(RF_cmdFs)
+        << QByteArray::fromHex("030800000000000000000000 0001 6403 0000 00 0000000000");
+    QTest::newRow("prop tx") << blockBytes(RF_cmdPropTx)
+        << QByteArray::fromHex("013800000000000000000000 0001 1814 DE510B93 00000000");
+    QTest::newRow("prop rx") << blockBytes(RF_cmdPropRx)
+        << QByteArray::fromHex("023800000000000000000000 0001 1888 DE510B93 FFAABB01"
+                               "00000000 00000000 00000000");
+}
+
+void TstTables::initialBlocks()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(block.toHex(' '), expected.toHex(' '));
+}
+
+void TstTables::dataStartsCoherent()
+{
+    Data data;
+    const QByteArray block = data.settings();
+    QCOMPARE(block.size(), 24);
+    QCOMPARE(quint8(block.at(19)), quint8(0x10));
+    QCOMPARE(data.speed(), quint32(19200));
+    QCOMPARE(block.left(4), QByteArray::fromHex("004B0000"));
+    QCOMPARE(data.serialTimeout(), quint16(107));
+    QCOMPARE(data.resetDelay(), quint8(6));
+    QCOMPARE(data.parity(), quint8(0));
+    QCOMPARE(data.testAddress(), quint8(0));
+}
+
+void TstTables::dataRefusesWrongSize()
+{
+    Data data;
+    const QByteArray before = data.settings();
+    QVERIFY(!data.setSettings(QByteArray(23, '\x4F')));
+    QVERIFY(!data.setSettings(QByteArray(25, '\x4F')));
+    QCOMPARE(data.settings(), before);
+    QVERIFY(data.setSettings(QByteArray(24, '\x4F')));
+    QCOMPARE(data.frameSize(), quint8(0x4F));
+}
+
+QTEST_GUILESS_MAIN(TstTables)
+#include "tst_tables.moc"
