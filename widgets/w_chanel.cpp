@@ -1,0 +1,138 @@
+#include "widgets/w_chanel.h"
+
+#include "app/logging.h"
+#include "widgets/w_pb.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+// Up to this many channels fit on the row with their full text.
+constexpr int MaxFullCaptions = 9;
+// Characters of a channel text that hold its frequency in MHz ("868.725").
+constexpr int FrequencyChars = 7;
+
+double frequencyOf(const QString &channelText)
+{
+    return channelText.left(FrequencyChars).toDouble();
+}
+
+} // namespace
+
+W_Chanel::W_Chanel(QWidget *parent)
+    : W_QWidget(parent)
+    , group(new QGroupBox)
+    , buttonGrid(new QGridLayout)
+    , label(new QLabel(QStringLiteral("Channel")))
+{
+    auto *outer = new QGridLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(group, 0, 0);
+
+    group->setObjectName(QStringLiteral("Chanel"));
+    group->setStyleSheet(QStringLiteral(
+        "QGroupBox { margin-top: 1px; padding-top: 0px; padding-bottom: 5px; margin-bottom: 5px;}"));
+    group->setLayout(buttonGrid);
+    buttonGrid->setSpacing(0);
+    buttonGrid->setContentsMargins(5, 0, 5, 0);
+
+    // The label belongs to the group box but is placed only once the row of buttons exists.
+    buttonGrid->addWidget(label, 0, 0);
+    buttonGrid->removeWidget(label);
+}
+
+void W_Chanel::setChannels(const QStringList *list)
+{
+    if (list && list->size() != buttons.size()) {
+        for (W_Pb *button : qAsConst(buttons)) {
+            buttonGrid->removeWidget(button);
+            // The button may be the one whose report led here: delete it once that report is over.
+            button->disconnect(this);
+            button->setParent(nullptr);
+            button->deleteLater();
+        }
+        buttons.clear();
+
+        const bool full = list->size() <= MaxFullCaptions;
+        for (const QString &text : *list) {
+            qCDebug(lcPanels) << text;
+            auto *button = new W_Pb(text, full);
+            buttons << button;
+            connect(button, &W_Pb::toggled, this, &W_Chanel::slChange);
+        }
+        for (int i = 0; i < buttons.size(); ++i)
+            buttonGrid->addWidget(buttons.at(i), 1, i);
+    }
+
+    setChannel(current.isEmpty() ? 0 : nearestToCurrent());
+
+    buttonGrid->addWidget(label, 0, 0, 1, qMax(1, buttons.size()));
+}
+
+int W_Chanel::nearestToCurrent() const
+{
+    const double target = frequencyOf(current);
+    double best = 1000000;
+    int chosen = 0;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const double d = std::fabs(target - frequencyOf(buttons.at(i)->fullText()));
+        if (d < best) {
+            best = d;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+void W_Chanel::setChannel(int n)
+{
+    qCDebug(lcPanels) << n;
+    // Signals stay on: checking a new button reports the choice through slChange().
+    for (int i = 0; i < buttons.size(); ++i) {
+        W_Pb *button = buttons.at(i);
+        if ((i & 0xFF) == n) {
+            current = button->fullText();
+            button->setChecked(true);
+            showCurrent();
+        } else {
+            button->setChecked(false);
+        }
+    }
+}
+
+void W_Chanel::slChange(bool checked)
+{
+    auto *source = qobject_cast<W_Pb *>(sender());
+    if (!source)
+        return;
+    qCDebug(lcPanels) << (checked ? "true" : "false") << "111";
+
+    if (!checked) {
+        // A channel cannot be switched off, only replaced.
+        const QSignalBlocker blocker(source);
+        source->setChecked(true);
+        return;
+    }
+    for (W_Pb *button : qAsConst(buttons)) {
+        if (button == source)
+            continue;
+        const QSignalBlocker blocker(button);
+        button->setChecked(false);
+    }
+    const QString text = source->fullText();
+    emit sgChanel(text);
+    emit sgTextChangeCustom(QStringLiteral("Chanel"), text);
+    current = text;
+    showCurrent();
+}
+
+void W_Chanel::showCurrent()
+{
+    label->setText(QStringLiteral("Channel: ") + current);
+}
