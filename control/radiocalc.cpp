@@ -1,0 +1,195 @@
+#include "control/radiocalc.h"
+
+#include "app/logging.h"
+
+#include <QSettings>
+
+#include <cmath>
+#include <limits>
+
+namespace RadioCalc {
+
+const int RxFilterHz[RxFilterCount] = {39000,  49000,  59000,  78000,  98000,  118000,
+                                       155000, 196000, 236000, 311000, 392000, 471000};
+
+namespace {
+
+constexpr double ReferenceClockHz = 24000000.0;
+constexpr quint64 ReferenceClock = 24000000;
+constexpr quint64 RatePrescaler = 15;
+constexpr quint64 RateWordScale = 1 << 20;
+constexpr quint32 RateWordMask = (1u << 21) - 1;
+constexpr int DeviationStepHz = 250;
+constexpr double BandwidthFactor = 2.25;
+constexpr double BandwidthMargin = 1.1;
+constexpr quint8 RxBwBase = 0x20;
+constexpr quint8 RxBwWidest = 0x2B;
+
+// Frame bounds and the references of the distance estimate.
+constexpr int DefaultFrameMin = 1;
+constexpr int DefaultFrameMax = 50;
+constexpr int SlowReferenceSpeed = 1200;
+constexpr int SlowReferenceFrame = 3;
+constexpr int FastReferenceSpeed = 115200;
+constexpr int FastReferenceFrame = 13;
+constexpr int MaxPowerSteps = 16;
+
+const QString RangeFileName = QStringLiteral("diz.ini");
+
+// Channel plan by the widest filter it fits: up to this many Hz, so many channels.
+struct ChannelPlan {
+    int upToHz;
+    quint8 channels;
+    quint16 spacingKHz;
+};
+const ChannelPlan ChannelPlans[] = {
+    {49000, 10, 50}, {98000, 5, 100}, {118000, 4, 120},
+    {155000, 3, 166}, {236000, 2, 250}, {std::numeric_limits<int>::max(), 1, 500},
+};
+
+QVariant rangeValue(const QString &group, const QString &key, const QVariant &fallback)
+{
+    QSettings ini(RangeFileName, QSettings::IniFormat);
+    ini.beginGroup(group);
+    const QVariant value = ini.value(key, fallback);
+    ini.endGroup();
+    return value;
+}
+
+int frameBound(int speed, const char *suffix, int fallback)
+{
+    return rangeValue(QStringLiteral("Frames"), QString::number(speed) + QLatin1String(suffix), fallback)
+        .toInt();
+}
+
+// Ceiling that ignores the last bits of rounding noise, so that a quotient
+// which is a whole number in exact arithmetic is not pushed up by one.
+double ceilOfComputed(double x)
+{
+    return std::ceil(x - 1e-9 * std::max(1.0, std::fabs(x)));
+}
+
+// Rounds a double into an int without undefined conversions.
+int toIntClamped(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (x <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(x);
+}
+
+double radioBitsPerFrame(int preamble, int syncBits, int a, int b, int frameBytes)
+{
+    return 8.0 * frameBytes + 10.0 * b + 10.0 * a + 10.0 * preamble + 1.25 * syncBits;
+}
+
+} // namespace
+
+quint32 rateWordFor(qint64 rate)
+{
+    if (rate <= 0)
+        return 0;
+    const quint64 numerator = quint64(rate) * RatePrescaler * RateWordScale;
+    return quint32((numerator + ReferenceClock / 2) / ReferenceClock) & RateWordMask;
+}
+
+int rateOfWord(quint32 rateWord)
+{
+    const quint64 scaled = quint64(rateWord) * ReferenceClock / RatePrescaler;
+    return toIntClamped(std::floor(double(scaled) / double(RateWordScale) + 0.5));
+}
+
+double frameRatio(int speed, int preamble, int syncBits, int a, int b)
+{
+    const QString key = QStringLiteral("%1_%2_%3_%4_%5").arg(speed).arg(preamble).arg(syncBits).arg(a).arg(b);
+    return rangeValue(QStringLiteral("Ratio"), key, 0).toDouble();
+}
+
+int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes)
+{
+    if (speed == 0 || frameBytes == 0)
+        return 0;
+    const double q = frameRatio(speed, preamble, syncBits, a, b);
+    const double n = radioBitsPerFrame(preamble, syncBits, a, b, frameBytes);
+    const double x = n / speed + q / frameBytes;
+    const double y = x / (10.0 * frameBytes / speed);
+    const int result = toIntClamped(ceilOfComputed(y * speed));
+    qCDebug(lcWindow) << q << n << n / speed << y << result;
+    return result;
+}
+
+double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameBytes, int avgRate)
+{
+    if (speed == 0 || frameBytes == 0 || avgRate == 0)
+        return 0;
+    const double n = radioBitsPerFrame(preamble, syncBits, a, b, frameBytes);
+    const double t = n / avgRate + 10.0 * frameBytes / speed;
+    const double result = ceilOfComputed((t * 1000 + 0.5) * 10) / 10;
+    qCDebug(lcWindow) << speed << n << 10.0 * frameBytes / speed << avgRate << result;
+    return result;
+}
+
+int deviationSteps(quint64 rate, double modulationIndex)
+{
+    qCDebug(lcWindow) << "rateWord:" << rate << " modulationIndex:" << modulationIndex;
+    return toIntClamped(std::floor(double(rate) * modulationIndex * 0.5 / DeviationStepHz + 0.5));
+}
+
+RxFilterChoice chooseRxFilter(int maxBw)
+{
+    for (int i = 0; i < RxFilterCount; ++i) {
+        if (maxBw <= RxFilterHz[i]) {
+            for (const ChannelPlan &plan : ChannelPlans)
+                if (RxFilterHz[i] <= plan.upToHz)
+                    return {i, quint8(RxBwBase | i), plan.channels, plan.spacingKHz};
+        }
+    }
+    return {RxFilterCount - 1, RxBwWidest, 1, 500};
+}
+
+int maxBandwidth(int avgRate)
+{
+    const int d = deviationSteps(quint64(qMax(avgRate, 0)), 1.0);
+    int w = toIntClamped((double(d) * DeviationStepHz + avgRate * 0.5) * BandwidthFactor);
+    qCDebug(lcWindow) << "maxBW:" << w;
+    w = toIntClamped(w * BandwidthMargin);
+    qCDebug(lcWindow) << "maxBW:" << w;
+    return w;
+}
+
+int signalBand(int deviationHz, int rate)
+{
+    return toIntClamped((deviationHz + rate * 0.5) * BandwidthFactor);
+}
+
+quint8 frameMin(int speed)
+{
+    return quint8(frameBound(speed, "_min", DefaultFrameMin));
+}
+
+quint8 frameMax(int speed)
+{
+    return quint8(frameBound(speed, "_max", DefaultFrameMax));
+}
+
+bool distancePercent(int powerIndex, int avgRate, int *percent)
+{
+    if (avgRate <= 0)
+        return false;
+    const int slowFrame = frameBound(SlowReferenceSpeed, "_max", SlowReferenceFrame);
+    const int fastFrame = frameBound(FastReferenceSpeed, "_min", FastReferenceFrame);
+    const int ra = calcAvgRate(SlowReferenceSpeed, 2, 16, 1, 2, slowFrame);
+    const int rb = calcAvgRate(FastReferenceSpeed, 2, 28, 1, 2, fastFrame);
+    if (ra <= 0 || rb <= 0 || ra == rb)
+        return false;
+    const double q = (std::log(double(avgRate)) - std::log(double(ra)))
+                   / (std::log(double(rb)) - std::log(double(ra)));
+    const int p = powerIndex + 1;
+    *percent = toIntClamped(50.0 * p / MaxPowerSteps + 50.0 * (1 - q));
+    return true;
+}
+
+} // namespace RadioCalc

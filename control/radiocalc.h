@@ -1,0 +1,55 @@
+#ifndef RADIOCALC_H
+#define RADIOCALC_H
+
+#include <QtGlobal>
+
+// The radio figures the main window derives from the edited values. The
+// corrections come from the range file "diz.ini" in the working directory,
+// read afresh at every use.
+namespace RadioCalc {
+
+// The receiver filters the radio offers, in Hz, by filter index.
+constexpr int RxFilterCount = 12;
+extern const int RxFilterHz[RxFilterCount];
+
+// Rate word of the radio setup command for a rate in bit/s, 21 bits.
+quint32 rateWordFor(qint64 rate);
+// Rate in bit/s that a rate word stands for.
+int rateOfWord(quint32 rateWord);
+
+// Correction Q from the range file's "Ratio" group; 0 when absent.
+double frameRatio(int speed, int preamble, int syncBits, int a, int b);
+// Average radio rate needed to carry a serial stream of `speed` in frames of
+// `frameBytes`; 0 when the speed or the frame size is 0.
+int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes);
+// Time of one frame in ms, one decimal; 0 when the speed, frame size or rate is 0.
+double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameBytes, int avgRate);
+// Deviation in 250 Hz steps for a rate and a modulation index.
+int deviationSteps(quint64 rate, double modulationIndex);
+
+struct RxFilterChoice {
+    int index;        // into RxFilterHz
+    quint8 rxBw;      // the radio setup command's filter code
+    quint8 channels;  // channel plan that fits the filter
+    quint16 spacingKHz;
+};
+// Narrowest filter that passes `maxBandwidth` Hz, with its channel plan.
+RxFilterChoice chooseRxFilter(int maxBandwidth);
+// Bandwidth the filter must pass for an average rate: deviation plus half the
+// rate, with the bandwidth factor and margin.
+int maxBandwidth(int avgRate);
+// Occupied signal band in Hz for a deviation and a rate.
+int signalBand(int deviationHz, int rate);
+
+// Frame-size bounds for a serial speed from the range file, cut to 8 bits.
+quint8 frameMin(int speed);
+quint8 frameMax(int speed);
+
+// "Distance %" estimate for a power index (0-15, or -1 when unknown) and an
+// average rate. Returns false, leaving `percent` alone, when no estimate can be
+// made (no rate, or reference rates that are not positive and distinct).
+bool distancePercent(int powerIndex, int avgRate, int *percent);
+
+} // namespace RadioCalc
+
+#endif // RADIOCALC_H
