@@ -1,0 +1,65 @@
+#include "app/startup.h"
+
+#include "app/data.h"
+#include "app/logging.h"
+#include "control/mainwindow.h"
+#include "link/exchange.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int MinimumWidth = 660;
+constexpr int MinimumHeight = 550;
+
+void centreOnScreen(MainWindow *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
+    window->setMinimumHeight(MinimumHeight);
+    window->setMinimumWidth(MinimumWidth);
+    const int x = centre.x() - window->width() / 2;
+    const int y = centre.y() - window->height() / 2;
+    qCDebug(lcApp) << "center.x" << x << "width()" << window->width();
+    window->move(x, y);
+}
+
+void connectWindowAndLink(MainWindow *window, Exchange *exchange)
+{
+    QObject::connect(window, &MainWindow::sgPortOpen, exchange, &Exchange::portOpen);
+    QObject::connect(window, &MainWindow::sgWrite, window, [exchange] { exchange->writeSettings(); });
+    QObject::connect(window, &MainWindow::sgRead, window, [exchange] { exchange->readSettings(); });
+    QObject::connect(exchange, &Exchange::sgGetSetting, window, &MainWindow::slSetSettings);
+    QObject::connect(exchange, &Exchange::sgPortOpen, window, &MainWindow::slPortOpen);
+    QObject::connect(exchange, &Exchange::sgSetProgres, window, &MainWindow::slSetProgress);
+    QObject::connect(window, &MainWindow::sgStartTest, window,
+                     [exchange](QByteArray adreses) { exchange->startTest(adreses); });
+    QObject::connect(window, &MainWindow::sgStopTest, window, [exchange] { exchange->clearParsers(); });
+    QObject::connect(exchange, &Exchange::sgOk, window,
+                     [window](uchar count, TypeParser type, QByteArray request) {
+                         window->slOk(count, type, request);
+                     });
+    QObject::connect(exchange, &Exchange::sgTimeOut, window,
+                     [window](uchar count, TypeParser type, QByteArray request) {
+                         window->slTimeOut(count, type, request);
+                     });
+    QObject::connect(exchange, &Exchange::sgRequest, window,
+                     [window](uchar count, TypeParser type, QByteArray request) {
+                         window->slRequest(count, type, request);
+                     });
+}
+
+} // namespace
+
+AppObjects createAppObjects()
+{
+    AppObjects objects;
+    objects.data = new Data;
+    objects.exchange = new Exchange(objects.data);
+    objects.window = new MainWindow(objects.data);
+    objects.window->show();
+    centreOnScreen(objects.window);
+    connectWindowAndLink(objects.window, objects.exchange);
+    return objects;
+}
