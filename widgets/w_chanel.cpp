@@ -96,7 +96,7 @@ void W_Chanel::setChannel(int n)
     // Signals stay on: checking a new button reports the choice through slChange().
     for (int i = 0; i < buttons.size(); ++i) {
         W_Pb *button = buttons.at(i);
-        if ((i & 0xFF) == n) {
+        if (i == n) {
             current = button->fullText();
             button->setChecked(true);
             showCurrent();

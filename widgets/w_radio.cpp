@@ -1,0 +1,126 @@
+#include "widgets/w_radio.h"
+
+#include "app/logging.h"
+#include "widgets/radiodelay.h"
+#include "widgets/w_chanel.h"
+#include "widgets/w_power.h"
+#include "widgets/w_quality.h"
+#include "widgets/w_radiocommonleft.h"
+#include "widgets/w_radiorate.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+
+QSpinBox *spinBox(const QString &name, int maximum)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(0, maximum);
+    box->setSingleStep(1);
+    return box;
+}
+
+} // namespace
+
+W_Radio::W_Radio(QWidget *parent)
+    : W_QWidget(parent)
+{
+    auto *outer = new QGridLayout;
+    outer->setContentsMargins(10, 3, 0, 0);
+    setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; padding-bottom: 0spx;}"));
+
+    radioGroup = new QGroupBox(QStringLiteral("Radio Module                    Subband (868.7-869.2 MHz)"));
+    auto *grid = new QGridLayout(radioGroup);
+    grid->setSpacing(0);
+
+    delay = new RadioDelay;
+    delay->setMaximumHeight(30);
+    quality = new W_Quality;
+    quality->setMaximumHeight(35);
+    rate = new W_RadioRate;
+    rate->setMaximumHeight(55);
+    rate->connectControls();
+    chanel = new W_Chanel;
+    chanel->setMaximumHeight(68);
+    common = new W_RadioCommonLeft;
+    common->setMaximumHeight(220);
+
+    modulationBox = new QDoubleSpinBox;
+    modulationBox->setObjectName(QStringLiteral("Modulation Index"));
+    modulationBox->setDecimals(1);
+    modulationBox->setRange(0.5, 1.0);
+    modulationBox->setSingleStep(0.1);
+    serialTimeoutBox = spinBox(QStringLiteral("Serial Timeout"), 10000);
+    testAddressBox = spinBox(QStringLiteral("Test address"), 63);
+
+    power = new W_Power;
+    power->setObjectName(QStringLiteral("Power"));
+    power->setMaximumHeight(110);
+
+    grid->addWidget(delay, 0, 0, 1, 3);
+    grid->addWidget(quality, 1, 0, 1, 3);
+    grid->addWidget(rate, 2, 0, 1, 3);
+    grid->addWidget(chanel, 3, 0, 1, 3);
+    grid->addWidget(common, 4, 0, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Modulation Index:  ")), 4, 1);
+    grid->addWidget(modulationBox, 4, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Serial Timeout:")), 5, 1);
+    grid->addWidget(serialTimeoutBox, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Address:")), 6, 1);
+    grid->addWidget(testAddressBox, 6, 2);
+    grid->addWidget(power, 7, 1, 1, 2);
+
+    // The slider is how the user sets the frame size.
+    connect(delay, &RadioDelay::sgChange, this,
+            [this](int v) { common->setValue(QStringLiteral("Frame size"), v); });
+    // Channel buttons are built after the walk, so their choice is forwarded here.
+    connect(chanel, &W_Chanel::sgTextChangeCustom, this, [this](const QString &name, const QString &val) {
+        qCDebug(lcPanels) << name;
+        qCDebug(lcPanels) << val;
+        emit sgTextChange(name, val);
+    });
+
+    outer->addWidget(radioGroup, 0, 0);
+    setLayout(outer);
+}
+
+void W_Radio::setSerialTimeoutForBaud(quint32 speed)
+{
+    serialTimeoutBox->setValue(quint16(common->serialTimeoutForBaud(speed)));
+}
+
+double W_Radio::modulationIndex() const
+{
+    return common->modulationIndex();
+}
+
+void W_Radio::setChannels(const QStringList *list)
+{
+    common->setChannels(list);
+    chanel->setChannels(list);
+}
+
+void W_Radio::setDelayRange(quint8 minimum, quint8 maximum)
+{
+    delay->setRange(minimum, maximum);
+}
+
+void W_Radio::setDelay(double ms)
+{
+    delay->setDelay(ms);
+}
+
+void W_Radio::setPercent(quint8 p)
+{
+    rate->setPercent(p);
+}
+
+int W_Radio::avgRate() const
+{
+    return rate->avgRate();
+}

@@ -1,0 +1,156 @@
+#include "widgets/w_radiocommonleft.h"
+
+#include "app/logging.h"
+#include "app/paramtables.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QString RangeFile = QStringLiteral("diz.ini");
+const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
+
+struct TimeoutDefault {
+    quint32 speed;
+    int timeout;
+};
+// Used when the range file has no entry for the speed.
+constexpr TimeoutDefault TimeoutDefaults[] = {
+    {1200, 1709}, {2400, 855}, {4800, 428}, {9600, 214},
+    {19200, 107}, {38400, 54}, {57600, 36}, {115200, 18},
+};
+constexpr quint32 UnknownSpeedTimeout = 200;
+
+const QStringList RxFilterItems = {
+    "39 kHz",  "49 kHz",  "59 kHz",  "78 kHz",  "98 kHz",  "118 kHz", "155 kHz", "196 kHz",
+    "236 kHz", "311 kHz", "392 kHz", "471 kHz", "622 kHz", "784 kHz", "942 kHz", "1243 kHz",
+};
+
+QSpinBox *spinBox(const QString &name, int minimum, int maximum, int step = 1)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(step);
+    return box;
+}
+
+QComboBox *comboBox(const QString &name, const QStringList &items)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+QLineEdit *lineEdit(const QString &name, const QString &text)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    return edit;
+}
+
+} // namespace
+
+W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
+    : W_QWidget(parent)
+    , tables(ParamTables::instance())
+    , grid(new QGridLayout(this))
+    , channelBox(comboBox(QStringLiteral("Chanel"), tables->channelLabels()))
+    , modulationBox(new QDoubleSpinBox)
+    , serialTimeoutBox(spinBox(QStringLiteral("Serial Timeout"), 0, 10000))
+{
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 20, 0);
+
+    modulationBox->setObjectName(QStringLiteral("Modulation Index"));
+    modulationBox->setDecimals(1);
+    modulationBox->setRange(0.5, 1.0);
+    modulationBox->setSingleStep(0.1);
+
+    QSpinBox *preamble = spinBox(QStringLiteral("Preamp bytes"), 1, 32);
+    preamble->setValue(2);
+    QSpinBox *synchroBits = spinBox(QStringLiteral("Synchro Bits"), 8, 32);
+    synchroBits->setValue(16);
+
+    const bool shown = true, hidden = false, enabled = true, disabled = false;
+    addRow(0, "Chanel", channelBox, hidden, enabled);
+    addRow(1, "Modulation Index:", modulationBox, hidden, enabled);
+    addRow(2, "Deviation (Hz):", spinBox(QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
+    addRow(3, "Signal Band (Hz):", spinBox(QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
+    addRow(4, "RX Filter:", comboBox(QStringLiteral("RX Filter"), RxFilterItems), shown, disabled);
+    addRow(5, "Address:", spinBox(QStringLiteral("Test address"), 0, 63), hidden, enabled);
+    addRow(6, "Flow Control:", comboBox(QStringLiteral("Flow control"), {"None", "HardWare"}), hidden, enabled);
+    addRow(7, "Serial Timeout:", serialTimeoutBox, hidden, enabled);
+    addRow(8, "Frame Size (byte):  ", spinBox(QStringLiteral("Frame size"), 0, 127), shown, disabled);
+    addRow(9, "Preamp Bytes:", preamble, shown, disabled);
+    addRow(10, "Synchro Bits:", synchroBits, hidden, disabled);
+    addRow(11, "Radio Module:", lineEdit(QStringLiteral("Radio module"), QString()), shown, disabled);
+    addRow(12, "FirmWare:  ", lineEdit(QStringLiteral("FirmWare"), QStringLiteral("x/x")), shown, disabled);
+}
+
+void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control, bool shown, bool enabled)
+{
+    // The last row lends the label's second column to its control.
+    constexpr int LastRow = 12;
+    const int labelColumns = row == LastRow ? 1 : 2;
+    auto *label = new QLabel(caption);
+    grid->addWidget(label, row, 0, 1, labelColumns);
+    grid->addWidget(control, row, labelColumns, 1, 3 - labelColumns);
+    control->setEnabled(enabled);
+    label->setVisible(shown);
+    control->setVisible(shown);
+}
+
+double W_RadioCommonLeft::modulationIndex() const
+{
+    return modulationBox->value();
+}
+
+int W_RadioCommonLeft::channelIndex(quint32 mhzPartKHz, quint32 kHz) const
+{
+    const double mhz = (qint64(mhzPartKHz) + qint64(kHz)) / 1000.0;
+    qCDebug(lcPanels) << "freqMHZ" << mhz;
+    const QString text = QString::number(mhz, 'f', 3) + QStringLiteral(" MHz");
+    for (int i = 0; i < channelBox->count(); ++i) {
+        if (channelBox->itemText(i) == text)
+            return i;
+    }
+    return 0;
+}
+
+void W_RadioCommonLeft::setChannels(const QStringList *list)
+{
+    if (!list)
+        return;
+    const QSignalBlocker blocker(channelBox);
+    channelBox->clear();
+    channelBox->addItems(*list);
+}
+
+quint32 W_RadioCommonLeft::serialTimeoutForBaud(quint32 speed)
+{
+    const auto known = std::find_if(std::begin(TimeoutDefaults), std::end(TimeoutDefaults),
+                                    [speed](const TimeoutDefault &d) { return d.speed == speed; });
+    quint32 timeout = UnknownSpeedTimeout;
+    if (known == std::end(TimeoutDefaults)) {
+        qCInfo(lcPanels, "Несуществующая скорость 485");
+    } else {
+        QSettings range(RangeFile, QSettings::IniFormat);
+        range.beginGroup(SerialTimeoutGroup);
+        timeout = quint32(range.value(QString::number(speed), known->timeout).toInt());
+        range.endGroup();
+    }
+    serialTimeoutBox->setValue(quint16(timeout));
+    return timeout;
+}

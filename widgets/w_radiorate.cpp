@@ -1,0 +1,69 @@
+#include "widgets/w_radiorate.h"
+
+#include "app/logging.h"
+#include "widgets/w_progress.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+constexpr int MaxAvgRate = 500000;
+constexpr int BoldWeight = 75;
+} // namespace
+
+W_RadioRate::W_RadioRate(QWidget *parent)
+    : W_QWidget(parent)
+    , avgRateBox(new QSpinBox)
+    , rateGroup(new QGroupBox)
+    , gauge(new W_Progress(this))
+    , rateLabel(new QLabel)
+{
+    avgRateBox->setObjectName(QStringLiteral("Radio AVG Rate"));
+    avgRateBox->setRange(0, MaxAvgRate);
+    avgRateBox->setValue(MaxAvgRate);
+
+    rateGroup->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; }"));
+
+    QFont bold = rateLabel->font();
+    bold.setWeight(BoldWeight);
+    rateLabel->setFont(bold);
+
+    auto *outer = new QGridLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(rateGroup, 0, 0);
+
+    auto *grid = new QGridLayout(rateGroup);
+    grid->setSpacing(0);
+    grid->setContentsMargins(5, 0, 5, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Radio Data Rate:")), 0, 0);
+    auto *rateRow = new QHBoxLayout;
+    rateRow->addWidget(rateLabel);
+    grid->addLayout(rateRow, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("bit/sec")), 0, 2, Qt::AlignLeft);
+    grid->addWidget(avgRateBox, 1, 1);
+    avgRateBox->hide();
+    grid->addWidget(gauge, 2, 0, 1, 3);
+
+    slChange(0);
+    connect(avgRateBox, qOverload<int>(&QSpinBox::valueChanged), this, &W_RadioRate::slChange);
+}
+
+void W_RadioRate::setPercent(quint8 p)
+{
+    qCDebug(lcPanels) << "Percent" << p;
+    gauge->setValue(p);
+}
+
+int W_RadioRate::avgRate() const
+{
+    return avgRateBox->value();
+}
+
+void W_RadioRate::slChange(int v)
+{
+    rateLabel->setText(QStringLiteral("        %1").arg(v));
+}
