@@ -1,0 +1,135 @@
+#include "widgets/w_comport.h"
+
+#include "app/logging.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+const QString PortNameKey = QStringLiteral("PortName");
+const char ExtraPortsVariable[] = "DIZ_EXTRA_PORTS";
+constexpr int RefreshIntervalMs = 1000;
+
+bool anyBeginsWith(const QStringList &names, const QString &prefix)
+{
+    for (const QString &name : names)
+        if (name.startsWith(prefix, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
+    : W_QWidget(parent)
+    , platformPorts(portSource ? std::move(portSource) : PortSource(&W_ComPort::systemPortNames))
+    , portList(new QComboBox)
+    , openButton(new QPushButton)
+    , refreshTimer(new QTimer(this))
+{
+    auto *portLabel = new QLabel(QStringLiteral("Port"));
+    portLabel->setMaximumWidth(30);
+    portList->setObjectName(PortNameKey);
+    openButton->setObjectName(QStringLiteral("pbOpen"));
+    auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
+    openSettings->setObjectName(QStringLiteral("Open Settings"));
+    auto *saveSettings = new QPushButton(QStringLiteral("Save Settings"));
+    saveSettings->setObjectName(QStringLiteral("Save Settings"));
+    auto *remoteButton = new QPushButton(QStringLiteral("Configure Remote Device"));
+    remoteButton->setEnabled(false);
+
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(5);
+    row->setContentsMargins(0, 5, 0, 0);
+    row->addWidget(portLabel);
+    row->addWidget(portList);
+    row->addWidget(openButton);
+    row->addWidget(openSettings);
+    row->addWidget(saveSettings);
+    row->addWidget(remoteButton);
+
+    refreshTimer->setInterval(RefreshIntervalMs);
+    connect(refreshTimer, &QTimer::timeout, this, &W_ComPort::slUpdatePortName);
+    refreshTimer->start();
+    slUpdatePortName();
+    setConnected(false);
+}
+
+QString W_ComPort::currentPortName() const
+{
+    return portList->currentText();
+}
+
+void W_ComPort::setConnected(bool on)
+{
+    connected = on;
+    openButton->setText(on ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    // An empty list has no port to remember; keep the one remembered before.
+    if (on && !currentPortName().isEmpty())
+        QSettings().setValue(PortNameKey, currentPortName());
+    portList->setEnabled(!on);
+}
+
+QStringList W_ComPort::systemPortNames()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names << info.portName();
+    return names;
+}
+
+QStringList W_ComPort::extraPortNames()
+{
+    QStringList names;
+    const QString paths = qEnvironmentVariable(ExtraPortsVariable);
+    for (const QString &path : paths.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        const QString name = path.trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+QStringList W_ComPort::presentPorts() const
+{
+    return platformPorts() + extraPortNames();
+}
+
+void W_ComPort::slUpdatePortName()
+{
+    const QStringList present = presentPorts();
+    addNewPorts(present);
+    // While a port is open its name must stay selectable, so nothing goes.
+    if (!connected)
+        removeVanishedPorts(present);
+}
+
+void W_ComPort::addNewPorts(const QStringList &present)
+{
+    for (const QString &name : present) {
+        if (portList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+            continue;
+        const QString remembered = QSettings().value(PortNameKey).toString();
+        qCDebug(lcPanels) << "port found" << name;
+        portList->addItem(name);
+        if (!connected && remembered.startsWith(name, Qt::CaseSensitive))
+            portList->setCurrentIndex(portList->count() - 1);
+    }
+}
+
+void W_ComPort::removeVanishedPorts(const QStringList &present)
+{
+    for (int i = portList->count() - 1; i >= 0; --i) {
+        if (!anyBeginsWith(present, portList->itemText(i))) {
+            qCDebug(lcPanels) << "port gone" << portList->itemText(i);
+            portList->removeItem(i);
+        }
+    }
+}

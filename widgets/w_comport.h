@@ -1,0 +1,61 @@
+#ifndef W_COMPORT_H
+#define W_COMPORT_H
+
+#include "widgets/w_qwidget.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QTimer;
+
+// The port row: the list of present serial ports, the open button and the
+// two settings-file buttons. It never touches a port itself; its buttons
+// report their presses by name ("pbOpen", "Open Settings", "Save Settings")
+// and the owner tells it through setConnected() whether the port is open.
+//
+// Once a second the list follows the ports present: new ones are appended
+// (and made current when their name begins the remembered "PortName"
+// setting and no port is open), vanished ones are removed unless a port is
+// open. A port is present when the platform lists it or when its full device
+// path is in the DIZ_EXTRA_PORTS environment variable (paths separated by
+// QDir::listSeparator()), which covers pseudo-terminals and network serial
+// bridges that the platform never lists.
+class W_ComPort : public W_QWidget
+{
+    Q_OBJECT
+public:
+    // Names of the ports the platform reports, in its order.
+    using PortSource = std::function<QStringList()>;
+
+    // `portSource` replaces the platform's port enumeration (tests use it
+    // to play the machine's ports); DIZ_EXTRA_PORTS is appended either way.
+    explicit W_ComPort(QWidget *parent = nullptr, PortSource portSource = {});
+
+    QString currentPortName() const;
+    bool isConnected() const { return connected; }
+    // Called with every open/closed state the device link reports; "open"
+    // remembers the current port for the next start.
+    void setConnected(bool on);
+
+    static QStringList systemPortNames();
+    static QStringList extraPortNames();
+
+private slots:
+    void slUpdatePortName();
+
+private:
+    QStringList presentPorts() const;
+    void addNewPorts(const QStringList &present);
+    void removeVanishedPorts(const QStringList &present);
+
+    PortSource platformPorts;
+    QComboBox *portList;
+    QPushButton *openButton;
+    QTimer *refreshTimer;
+    bool connected = false;
+};
+
+#endif // W_COMPORT_H
