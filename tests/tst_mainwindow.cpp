@@ -1,0 +1,562 @@
+#include "app/bytefields.h"
+#include "app/data.h"
+#include "app/paramtables.h"
+#include "app/radioblocks.h"
+#include "control/mainwindow.h"
+#include "control/radiocalc.h"
+#include "support/workdir.h"
+#include "widgets/w_pb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+quint32 rateWordOfModel()
+{
+    return (readU32(RF_cmdPropRadioDivSetup, RadioSetupField::SymbolRate) >> 8) & 0x1FFFFF;
+}
+
+quint8 rxBwOfModel() { return RF_cmdPropRadioDivSetup[RadioSetupField::RxBw]; }
+
+QByteArray settingsBlock(quint32 speed, quint8 frame, quint8 parity, quint8 stopBit, quint16 delay,
+                         quint8 wdt, quint8 resetDelay, quint8 address, quint16 timeout)
+{
+    Data d;
+    d.setSpeed(speed);
+    d.setFrameSize(frame);
+    d.setParity(parity);
+    d.setStopBit(stopBit);
+    d.setDelayTxRx(delay);
+    d.setWdtEnable(wdt);
+    d.setResetDelay(resetDelay);
+    d.setTestAddress(address);
+    d.setSerialTimeout(timeout);
+    return d.settings();
+}
+
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsClosedWithCodeShown();
+    void markerFileTruncated();
+    void settingsBlockRefreshesPanels();
+    void settingsBlockOfWrongSizeIgnored_data();
+    void settingsBlockOfWrongSizeIgnored();
+    void firmwareInTitle_data();
+    void firmwareInTitle();
+    void rfVersion_data();
+    void rfVersion();
+    void rateWordZeroClampsModulationIndex();
+    void unknownRateWordShownExactly();
+    void unknownPowerCodeTakesLastPower();
+    void transmitAndReceiveBlocksNotTakenOver();
+
+    void radioDataRateEdit_data();
+    void radioDataRateEdit();
+    void serialRateButtons();
+    void channelText_data();
+    void channelText();
+    void modulationIndexCode();
+    void qualityButton();
+    void freezeProtectionToggles();
+    void defaultsWithPortClosed();
+    void progressHeldWhileTestRuns();
+
+    void saveWritesModelInBlockOrder();
+    void shortFileLoadsOnlyWholeBlocks();
+    void missingOrCancelledFileChangesNothing();
+
+private:
+    template <typename T>
+    T *control(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qWarning() << "no control" << name;
+        return found;
+    }
+    QPushButton *button(const QString &text) const;
+    void invokeInt(const char *name, int value);
+    void applyRadioSetup(const QByteArray &block);
+    QString identText() const;
+
+    QTemporaryDir settingsDir;
+    QScopedPointer<TempWorkDir> workDir;
+    Data *data = nullptr;
+    MainWindow *window = nullptr;
+    QString promptAnswer;
+};
+
+void TstMainWindow::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("DizTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("TstMainWindow"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    registerTypeParser();
+}
+
+void TstMainWindow::init()
+{
+    workDir.reset(new TempWorkDir);
+    resetRadioBlocks();
+    ParamTables::instance()->buildChannels(10, 50);
+    data = new Data;
+    window = new MainWindow(data);
+    window->setFileNamePrompt([this](QWidget *, bool) { return promptAnswer; });
+    window->show();
+}
+
+void TstMainWindow::cleanup()
+{
+    delete window;
+    delete data;
+    window = nullptr;
+    data = nullptr;
+    workDir.reset();
+}
+
+QPushButton *TstMainWindow::button(const QString &text) const
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    qWarning() << "no button" << text;
+    return nullptr;
+}
+
+void TstMainWindow::invokeInt(const char *name, int value)
+{
+    QVERIFY(QMetaObject::invokeMethod(window, "slValueChange", Q_ARG(QString, QString::fromLatin1(name)),
+                                      Q_ARG(int, value)));
+}
+
+void TstMainWindow::applyRadioSetup(const QByteArray &block)
+{
+    window->slSetSettings(TypeParser::ReadRadioSetup, {block});
+}
+
+QString TstMainWindow::identText() const
+{
+    return control<QLabel>(QStringLiteral("NUMSET"))->text();
+}
+
+void TstMainWindow::startsClosedWithCodeShown()
+{
+    QVERIFY(!button(QStringLiteral("READ"))->isEnabled());
+    QVERIFY(!button(QStringLiteral("WRITE"))->isEnabled());
+    QVERIFY(!button(QStringLiteral("DEFAULT"))->isEnabled());
+    QVERIFY(!control<QComboBox>(QStringLiteral("Reset Delay"))->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
+
+    // 19200 bit/s is index 4 of the serial speeds; the frame size starts at 16.
+    const MainWindow::IdentCode &code = window->identificationCode();
+    QCOMPARE(int(code[0]), 4);
+    QCOMPARE(int(code[1]), 16);
+    QCOMPARE(identText(), QString::asprintf("%02d %02d %02d %02d %02d", code[0], code[1], code[2],
+                                            code[3], code[4]));
+    // The initial radio setup block's rate word 0x8000 stands for 50000 bit/s.
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 50000);
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Frame size"))->value(), 16);
+}
+
+void TstMainWindow::markerFileTruncated()
+{
+    QFile marker(QStringLiteral("test_diz"));
+    QVERIFY(marker.exists());
+    QCOMPARE(marker.size(), 0);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write("left over");
+    marker.close();
+    MainWindow second(data);
+    QCOMPARE(QFileInfo(QStringLiteral("test_diz")).size(), 0);
+}
+
+void TstMainWindow::settingsBlockRefreshesPanels()
+{
+    const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
+    window->slSetSettings(TypeParser::ReadSettings, {block});
+
+    QCOMPARE(data->settings(), block);
+    QVERIFY(button(QStringLiteral("9600 bps")) == nullptr); // radio buttons are not push buttons
+    bool checked9600 = false;
+    for (QRadioButton *rb : window->findChildren<QRadioButton *>())
+        if (rb->text() == QLatin1String("9600 bps"))
+            checked9600 = rb->isChecked();
+    QVERIFY(checked9600);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Stop bit"))->currentIndex(), 1);
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Delay Tx-Rx"))->value(), 30);
+    QVERIFY(control<QCheckBox>(QStringLiteral("WDT EN"))->isChecked());
+    QCOMPARE(control<QComboBox>(QStringLiteral("Reset Delay"))->currentText(), QStringLiteral("30 sec"));
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Frame size"))->value(), 20);
+    for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Test address")))
+        QCOMPARE(box->value(), 5);
+    for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
+        QCOMPARE(box->value(), 300);
+    QCOMPARE(int(window->identificationCode()[0]), 3);
+    QCOMPARE(int(window->identificationCode()[1]), 20);
+    QVERIFY(identText().startsWith(QStringLiteral("03 20 ")));
+}
+
+void TstMainWindow::settingsBlockOfWrongSizeIgnored_data()
+{
+    QTest::addColumn<QByteArrayList>("payload");
+    const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
+    QTest::newRow("23 bytes") << QByteArrayList{block.left(23)};
+    QTest::newRow("25 bytes") << QByteArrayList{block + '\0'};
+    QTest::newRow("two fields") << QByteArrayList{block, block};
+    QTest::newRow("no field") << QByteArrayList{};
+}
+
+void TstMainWindow::settingsBlockOfWrongSizeIgnored()
+{
+    QFETCH(QByteArrayList, payload);
+    const QByteArray before = data->settings();
+    const QString code = identText();
+    window->slSetSettings(TypeParser::ReadSettings, payload);
+    QCOMPARE(data->settings(), before);
+    QCOMPARE(identText(), code);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 0);
+}
+
+void TstMainWindow::firmwareInTitle_data()
+{
+    QTest::addColumn<QByteArray>("firmware");
+    QTest::addColumn<QByteArray>("hardware");
+    QTest::addColumn<QString>("title");
+    const QString prefix = QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: ");
+    QTest::newRow("model") << QByteArray("1.2") << QByteArray("DIZ-50868-485")
+                           << prefix + "Diz-50868-485 [ZAVU_v5]   Firmware: 1.2";
+    QTest::newRow("model with pp=") << QByteArray("3.0") << QByteArray("pp=DIZ-50868-485[ZAVU_v5]")
+                                    << prefix + "Diz-50868-485 [ZAVU_v5]   Firmware: 3.0";
+    QTest::newRow("other hardware") << QByteArray("7") << QByteArray("pp=Other pp=X")
+                                    << prefix + "Other X   Firmware: 7";
+    QTest::newRow("zero byte ends text") << QByteArray("1.2\0junk", 8) << QByteArray("HW")
+                                         << prefix + "HW   Firmware: 1.2";
+}
+
+void TstMainWindow::firmwareInTitle()
+{
+    QFETCH(QByteArray, firmware);
+    QFETCH(QByteArray, hardware);
+    QFETCH(QString, title);
+    window->slSetSettings(TypeParser::ReadFirmware, {firmware, hardware});
+    QCOMPARE(window->windowTitle(), title);
+}
+
+void TstMainWindow::rfVersion_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("firmware");
+    QTest::newRow("no slash") << QByteArray("CC1310") << "CC1310" << "x/x";
+    QTest::newRow("one slash") << QByteArray("CC1310/3.1") << "CC1310" << "3.1";
+    QTest::newRow("two slashes") << QByteArray("a/b/c") << "a/b/c" << "x/x";
+}
+
+void TstMainWindow::rfVersion()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, module);
+    QFETCH(QString, firmware);
+    window->slSetSettings(TypeParser::ReadRfVersion, {text});
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Radio module"))->text(), module);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("FirmWare"))->text(), firmware);
+}
+
+void TstMainWindow::rateWordZeroClampsModulationIndex()
+{
+    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    block[17] = 0;
+    block[18] = 0;
+    block[19] = 0;
+    applyRadioSetup(block);
+    for (QDoubleSpinBox *box : window->findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index")))
+        QCOMPARE(box->value(), 1.0);
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 0);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Radio module"))->text(), QString()); // nothing else touched
+}
+
+void TstMainWindow::unknownRateWordShownExactly()
+{
+    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    const quint32 word = 10000; // no table rate has this word
+    block[17] = char(word & 0xFF);
+    block[18] = char((word >> 8) & 0xFF);
+    block[19] = char((word >> 16) & 0x1F);
+    applyRadioSetup(block);
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), RadioCalc::rateOfWord(word));
+    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(RadioCalc::rateOfWord(word)));
+}
+
+void TstMainWindow::unknownPowerCodeTakesLastPower()
+{
+    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    block[26] = char(0xC4); // 3 dBm, index 4
+    block[27] = char(0x14);
+    applyRadioSetup(block);
+    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0x14C4));
+
+    block[26] = 0x34; // no such power
+    block[27] = 0x12;
+    applyRadioSetup(block);
+    // The dial clamps the unknown index to its last notch and that edit stores 14 dBm.
+    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0xA73F));
+}
+
+void TstMainWindow::transmitAndReceiveBlocksNotTakenOver()
+{
+    const QByteArray tx = blockBytes(RF_cmdPropTx);
+    const QByteArray rx = blockBytes(RF_cmdPropRx);
+    window->slSetSettings(TypeParser::ReadPropTx, {QByteArray(24, '\x55')});
+    window->slSetSettings(TypeParser::ReadPropRx, {QByteArray(36, '\x55')});
+    QCOMPARE(blockBytes(RF_cmdPropTx), tx);
+    QCOMPARE(blockBytes(RF_cmdPropRx), rx);
+}
+
+void TstMainWindow::radioDataRateEdit_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("rateWord");
+    QTest::addColumn<int>("rxBw");
+    QTest::newRow("4800") << 0 << 3146 << 0x20;
+    QTest::newRow("115200") << 4 << 75497 << 0x26;
+}
+
+void TstMainWindow::radioDataRateEdit()
+{
+    QFETCH(int, index);
+    QFETCH(int, rateWord);
+    QFETCH(int, rxBw);
+    invokeInt("Radio Data Rate", index);
+    QCOMPARE(int(rateWordOfModel()), rateWord);
+    QCOMPARE(int(rxBwOfModel()), rxBw);
+    QCOMPARE(RF_cmdPropRadioDivSetup[16] & 0x0F, 0x0F); // prescaler 15
+    QCOMPARE(RF_cmdPropRadioDivSetup[14] & 0x07, 1);    // modulation type
+    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBw & 0x0F);
+}
+
+void TstMainWindow::serialRateButtons()
+{
+    QRadioButton *b9600 = nullptr;
+    QRadioButton *b19200 = nullptr;
+    for (QRadioButton *rb : window->findChildren<QRadioButton *>()) {
+        if (rb->text() == QLatin1String("9600 bps"))
+            b9600 = rb;
+        if (rb->text() == QLatin1String("19200 bps"))
+            b19200 = rb;
+    }
+    QVERIFY(b9600 && b19200);
+
+    QTest::mouseClick(b9600, Qt::LeftButton);
+    QCOMPARE(data->speed(), quint32(9600));
+    QCOMPARE(int(window->identificationCode()[0]), 3);
+    for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
+        QCOMPARE(box->value(), 214);
+    QCOMPARE(data->serialTimeout(), quint16(214));
+
+    QTest::mouseClick(b19200, Qt::LeftButton);
+    QCOMPARE(data->speed(), quint32(19200));
+    QCOMPARE(int(window->identificationCode()[0]), 4);
+    QCOMPARE(data->serialTimeout(), quint16(107));
+}
+
+void TstMainWindow::channelText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mhz");
+    QTest::addColumn<int>("fract");
+    QTest::newRow("label") << "868.750 MHz" << 868 << 49152;
+    QTest::newRow("short text") << "868.75 MHz" << 868 << 49152;
+    QTest::newRow("not a number") << "channel" << 0 << 0;
+    QTest::newRow("huge exponent") << "1e300 MHz" << 0 << 0;
+}
+
+void TstMainWindow::channelText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mhz);
+    QFETCH(int, fract);
+    QVERIFY(QMetaObject::invokeMethod(window, "slTextChange", Q_ARG(QString, QStringLiteral("Chanel")),
+                                      Q_ARG(QString, text)));
+    QCOMPARE(int(readU16(RF_cmdFs, FsField::Frequency)), mhz);
+    QCOMPARE(int(readU16(RF_cmdFs, FsField::FractFreq)), fract);
+}
+
+void TstMainWindow::modulationIndexCode()
+{
+    QVERIFY(QMetaObject::invokeMethod(window, "slValueChange",
+                                      Q_ARG(QString, QStringLiteral("Modulation Index")),
+                                      Q_ARG(double, 0.55)));
+    QCOMPARE(int(window->identificationCode()[3]), 6);
+    // The deviation follows half the shown rate times the index.
+    const int avg = control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value();
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Deviation"))->value(),
+             RadioCalc::deviationSteps(quint64(avg), 0.55) * 250);
+}
+
+void TstMainWindow::qualityButton()
+{
+    auto *group = control<QGroupBox>(QStringLiteral("Quality"));
+    QVERIFY(group);
+    const QList<W_Rb *> buttons = group->findChildren<W_Rb *>();
+    QCOMPARE(buttons.size(), 7);
+    W_Rb *q22 = nullptr;
+    for (W_Rb *rb : buttons)
+        if (rb->value() == 22)
+            q22 = rb;
+    QVERIFY(q22);
+    QTest::mouseClick(q22, Qt::LeftButton);
+    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
+    QCOMPARE(int(window->identificationCode()[2]), 22);
+    for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
+        QCOMPARE(box->value(), 22);
+}
+
+void TstMainWindow::freezeProtectionToggles()
+{
+    QPushButton *freeze = button(QStringLiteral("Freeze Protection"));
+    freeze->parentWidget()->setEnabled(true); // as when a port is open
+    auto *resetDelay = control<QComboBox>(QStringLiteral("Reset Delay"));
+    const int h = window->height();
+
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    QCOMPARE(window->height(), h + 75);
+    QVERIFY(resetDelay->isVisible());
+
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    QCOMPARE(window->height(), h);
+    QVERIFY(!resetDelay->isVisible());
+}
+
+void TstMainWindow::defaultsWithPortClosed()
+{
+    // Start from a modem that differs from the defaults everywhere DEFAULT looks.
+    window->slSetSettings(TypeParser::ReadSettings, {settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300)});
+    invokeInt("Radio Data Rate", 4);
+    invokeInt("Power", 3);
+
+    QPushButton *defaults = button(QStringLiteral("DEFAULT"));
+    defaults->parentWidget()->setEnabled(true);
+    QTest::mouseClick(defaults, Qt::LeftButton);
+
+    QCOMPARE(data->settings(), settingsBlock(19200, 16, 0, 0, 0, 0, 6, 0, 107));
+    QCOMPARE(int(rateWordOfModel()), 12583);
+    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
+    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::PreamConf] & 0x3F, 2);
+    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0xA73F));
+    QCOMPARE(int(readU16(RF_cmdFs, FsField::Frequency)), 868);
+    QCOMPARE(int(readU16(RF_cmdFs, FsField::FractFreq)), 49152);
+    for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
+        QCOMPARE(box->value(), 22);
+    // The panels show what WRITE would send.
+    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Deviation"))->value(),
+             (readU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation) >> 3) * 250);
+}
+
+void TstMainWindow::progressHeldWhileTestRuns()
+{
+    auto *bar = window->findChild<QProgressBar *>(QString(), Qt::FindDirectChildrenOnly);
+    QProgressBar *progress = nullptr;
+    for (QProgressBar *p : window->findChildren<QProgressBar *>())
+        if (p->format() != QLatin1String("Distance %"))
+            progress = p;
+    Q_UNUSED(bar);
+    QVERIFY(progress);
+    window->slSetProgress(40);
+    QCOMPARE(progress->value(), 40);
+
+    QCheckBox *firstRow = nullptr;
+    for (QCheckBox *box : window->findChildren<QCheckBox *>())
+        if (box->objectName().isEmpty() && box->text().isEmpty()) {
+            firstRow = box;
+            break;
+        }
+    QVERIFY(firstRow);
+    QTest::mouseClick(firstRow, Qt::LeftButton);
+    QSignalSpy started(window, &MainWindow::sgStartTest);
+    QTest::mouseClick(button(QStringLiteral("TEST")), Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    window->slSetProgress(70);
+    QCOMPARE(progress->value(), 0);
+}
+
+void TstMainWindow::saveWritesModelInBlockOrder()
+{
+    invokeInt("Radio Data Rate", 0);
+    promptAnswer = workDir->filePath(QStringLiteral("one.diz"));
+    invokeInt("Save Settings", 0);
+    QFile one(promptAnswer);
+    QVERIFY(one.open(QIODevice::ReadOnly));
+    const QByteArray saved = one.readAll();
+    QCOMPARE(saved.size(), 148);
+    QCOMPARE(saved, data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
+                        + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx));
+
+    promptAnswer = workDir->filePath(QStringLiteral("two.diz"));
+    invokeInt("Save Settings", 0);
+    QFile two(promptAnswer);
+    QVERIFY(two.open(QIODevice::ReadOnly));
+    QCOMPARE(two.readAll(), saved);
+
+    // Loading it back into a changed model restores every byte.
+    invokeInt("Radio Data Rate", 4);
+    promptAnswer = workDir->filePath(QStringLiteral("one.diz"));
+    invokeInt("Open Settings", 0);
+    QCOMPARE(int(rateWordOfModel()), 3146);
+}
+
+void TstMainWindow::shortFileLoadsOnlyWholeBlocks()
+{
+    const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
+    const QByteArray radio = blockBytes(RF_cmdPropRadioDivSetup);
+    promptAnswer = workDir->filePath(QStringLiteral("short.diz"));
+    QFile file(promptAnswer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(block + QByteArray(6, '\x77')); // 30 bytes
+    file.close();
+
+    invokeInt("Open Settings", 0);
+    QCOMPARE(data->settings(), block);
+    QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
+    QCOMPARE(RF_cmdPropRadioDivSetup[0], quint8(radio.at(0)));
+    QCOMPARE(RF_cmdPropRadioDivSetup[1], quint8(radio.at(1)));
+}
+
+void TstMainWindow::missingOrCancelledFileChangesNothing()
+{
+    const QByteArray before = data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs);
+    promptAnswer = workDir->filePath(QStringLiteral("absent.diz"));
+    invokeInt("Open Settings", 0);
+    promptAnswer.clear();
+    invokeInt("Open Settings", 0);
+    invokeInt("Save Settings", 0);
+    QCOMPARE(data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs), before);
+    QVERIFY(QDir(workDir->path()).entryList({QStringLiteral("*.diz")}).isEmpty());
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
