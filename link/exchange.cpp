@@ -1,0 +1,280 @@
+#include "link/exchange.h"
+
+#include "app/data.h"
+#include "app/logging.h"
+#include "link/parser.h"
+
+#include <QtGlobal>
+
+namespace {
+
+constexpr qint32 BaudRate = 9600;
+
+const QByteArray EnterConfig(1, '\x01');
+const QByteArray LeaveConfig(1, '\x00');
+
+} // namespace
+
+Exchange::Exchange(Data *data, QObject *parent)
+    : QObject(parent)
+    , port(new QSerialPort(this))
+    , data(data)
+{
+    registerTypeParser();
+    connect(port, &QSerialPort::readyRead, this, &Exchange::slReadyRead);
+    connect(port, &QSerialPort::errorOccurred, this, &Exchange::onPortError);
+}
+
+bool Exchange::portOpen(QString portName)
+{
+    port->setPortName(portName);
+    port->setBaudRate(BaudRate);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+
+    if (port->isOpen()) {
+        port->close();
+        clearParsers();
+    } else if (port->open(QIODevice::ReadWrite)) {
+        ++openCount;
+        readSettings();
+    }
+    const bool open = port->isOpen();
+    emit sgPortOpen(open);
+    return open;
+}
+
+void Exchange::readSettings()
+{
+    queueSequence({
+        {TypeParser::ConfigMode, EnterConfig},
+        {TypeParser::ReadRfVersion, {}},
+        {TypeParser::ReadFirmware, {}},
+        {TypeParser::ReadSettings, {}},
+        {TypeParser::ReadRadioSetup, {}},
+        {TypeParser::ReadFs, {}},
+        {TypeParser::ReadPropTx, {}},
+        {TypeParser::ReadPropRx, {}},
+        {TypeParser::ReadFs, {}},
+        {TypeParser::ConfigMode, LeaveConfig},
+    });
+}
+
+void Exchange::writeSettings()
+{
+    queueSequence({
+        {TypeParser::ConfigMode, EnterConfig},
+        {TypeParser::WriteSettings, {}},
+        {TypeParser::WriteSettingsAlt, {}},
+        {TypeParser::WriteRadioSetup, {}},
+        {TypeParser::WriteFs, {}},
+        {TypeParser::WritePropTx, {}},
+        {TypeParser::WritePropRx, {}},
+        {TypeParser::WriteDone, {}},
+        {TypeParser::ConfigMode, LeaveConfig},
+        {TypeParser::WriteFinish, {}},
+    });
+}
+
+void Exchange::queueSequence(const QList<Step> &steps)
+{
+    for (const Step &step : steps)
+        addParser(step.kind, step.argument);
+    start(true);
+}
+
+void Exchange::startTest(QByteArray list)
+{
+    qCDebug(lcLink) << "startTest" << list.toHex(' ');
+    clearParsers();
+    adreses = list;
+    if (adreses.isEmpty())
+        return;
+    // A previous test may have left the index beyond a shorter list.
+    if (testIndex >= adreses.size())
+        testIndex = 0;
+    addParser(TypeParser::TestMode);
+    addParser(TypeParser::TestPoll);
+    parsers.first()->start();
+}
+
+void Exchange::clearParsers()
+{
+    const QList<Parser *> dropped = parsers;
+    parsers.clear();
+    for (Parser *parser : dropped)
+        dropParser(parser);
+}
+
+void Exchange::addParser(TypeParser kind, QByteArray argument)
+{
+    RequestSpec spec = buildRequest(kind, argument);
+    spec.interval = quint16(qBound(1, qRound(spec.interval * intervalScale), 0xFFFF));
+    auto *parser = new Parser(spec, this);
+    parsers.append(parser);
+    connect(parser, &Parser::sgRequest, this, &Exchange::slRequest);
+    connect(parser, &Parser::sgTimeout, this, &Exchange::slTimeout);
+}
+
+void Exchange::start(bool first)
+{
+    if (first) {
+        emit sgSetProgres(0);
+        progressTotal = quint16(parsers.size());
+    } else {
+        // No sequence started yet gives 0; a queue longer than the sequence clamps to 0.
+        const int total = progressTotal;
+        const int percent = total > 0 ? (total - parsers.size()) * 100 / total : 0;
+        emit sgSetProgres(quint8(qBound(0, percent, 100)));
+    }
+    if (!parsers.isEmpty())
+        parsers.first()->start();
+}
+
+RequestSpec Exchange::buildRequest(TypeParser kind, QByteArray argument) const
+{
+    RequestInputs inputs;
+    inputs.argument = argument;
+    if (data)
+        inputs.deviceSettings = data->settings();
+    if (testIndex < adreses.size())
+        inputs.testAddress = quint8(adreses.at(testIndex));
+    return makeRequestSpec(kind, inputs);
+}
+
+QByteArray Exchange::getTestRequest(uchar index)
+{
+    if (index >= adreses.size())
+        return QByteArray();
+    return testPollRequest(quint8(adreses.at(index)));
+}
+
+void Exchange::slRequest(QByteArray request)
+{
+    if (!parsers.isEmpty() && parsers.first()->kind() == TypeParser::TestPoll)
+        emit sgRequest(uchar(parsers.size()), TypeParser::TestPoll, request);
+    if (port->isOpen())
+        port->write(request);
+    qCDebug(lcLink) << "PORT:" << request.toHex(' ');
+}
+
+void Exchange::slReadyRead()
+{
+    if (parsers.isEmpty() || !port->isOpen())
+        return; // the bytes wait in the port for the next request
+    const QByteArray chunk = port->readAll();
+    qCDebug(lcLink) << "slReadyRead" << "baResive" << chunk.toHex(' ');
+    if (chunk.isEmpty())
+        return;
+
+    Parser *head = parsers.first();
+    const TypeParser kind = head->kind();
+    if (kind == TypeParser::ReadFirmware)
+        qCDebug(lcLink) << "slReadyRead" << "baResive" << chunk.toHex(' ');
+
+    QByteArrayList fields;
+    if (!head->match(chunk, &fields))
+        return;
+    const int expected = deliveredFieldCount(kind);
+    if (expected > 0 && fields.size() == expected)
+        emit sgGetSetting(kind, fields);
+
+    // A poll keeps its place until its window ends; a receiver may also have
+    // changed the queue meanwhile.
+    if (head->keepAfterMatch() || parsers.value(0) != head)
+        return;
+    removeHead();
+    qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
+    nextRequest();
+}
+
+void Exchange::slTimeout()
+{
+    if (parsers.isEmpty())
+        return;
+    Parser *head = parsers.first();
+    if (head->kind() == TypeParser::TestPoll) {
+        endPollWindow(head);
+        return;
+    }
+    if (head->kind() == TypeParser::ReadFirmware)
+        qCDebug(lcLink) << "2222222";
+    // Given up silently: the sequence goes on with what did arrive.
+    removeHead();
+    if (!parsers.isEmpty())
+        qCDebug(lcLink) << "slTimeout" << "Start next parser";
+    nextRequest();
+}
+
+void Exchange::endPollWindow(Parser *head)
+{
+    const uchar count = uchar(parsers.size());
+    const QByteArray request = head->request();
+    qCDebug(lcLink) << "slTimeout";
+    if (head->matched())
+        emit sgOk(count, TypeParser::TestPoll, request);
+    else
+        emit sgTimeOut(count, TypeParser::TestPoll, request);
+
+    if (parsers.value(0) != head || adreses.isEmpty())
+        return; // stopped by a receiver
+    ++testIndex;
+    if (testIndex >= adreses.size())
+        testIndex = 0;
+    head->setRequest(getTestRequest(testIndex));
+    head->setAnswer(testPollAnswer(quint8(adreses.at(testIndex))));
+    qCDebug(lcLink) << "slTimeout" << "Start parser";
+    head->start();
+}
+
+void Exchange::nextRequest()
+{
+    if (parsers.isEmpty())
+        emit sgSetProgres(100);
+    else
+        start(false);
+}
+
+void Exchange::removeHead()
+{
+    if (!parsers.isEmpty())
+        dropParser(parsers.takeFirst());
+}
+
+void Exchange::dropParser(Parser *parser)
+{
+    // It may be inside its own signal: silence it now, delete it later.
+    parser->stop();
+    disconnect(parser, nullptr, this, nullptr);
+    parser->deleteLater();
+}
+
+void Exchange::onPortError(QSerialPort::SerialPortError error)
+{
+    // Only a vanished device closes the port: a resource error, or the read
+    // error that follows a hang-up. Other errors (e.g. modem-line control that
+    // the device does not support) leave it open.
+    if (!port->isOpen()
+        || (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
+        return;
+    qCDebug(lcLink) << "port lost:" << error << port->errorString();
+    // Closing from inside the port's own notification is unsafe; do it once that has returned.
+    const quint32 opening = openCount;
+    QMetaObject::invokeMethod(
+        this, [this, opening] {
+            if (opening == openCount)
+                closeLostPort();
+        },
+        Qt::QueuedConnection);
+}
+
+void Exchange::closeLostPort()
+{
+    if (!port->isOpen())
+        return;
+    port->close();
+    clearParsers();
+    emit sgPortOpen(false);
+}

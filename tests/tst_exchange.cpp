@@ -1,0 +1,404 @@
+#include "app/data.h"
+#include "app/radioblocks.h"
+#include "link/exchange.h"
+#include "support/pty.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
+
+// Tests that wait through timeouts shrink the protocol's intervals (3000 ms
+// per ordinary send, 1000 ms per poll window); the others keep them.
+constexpr int OrdinaryInterval = 3000;
+constexpr int ChunkGapMs = 10;
+
+// Plays the modem on the pty: answers each known request as soon as it has
+// arrived whole, optionally in several chunks; drops bytes it does not know.
+class FakeModem : public QObject
+{
+public:
+    FakeModem()
+    {
+        connect(&pty, &PtyPeer::bytesArrived, this, [this](const QByteArray &chunk) {
+            pending += chunk;
+            serve();
+        });
+    }
+
+    void answer(const QByteArray &request, const QByteArrayList &chunks) { replies.append({request, chunks}); }
+    void answer(const QByteArray &request, const QByteArray &reply) { answer(request, QByteArrayList{reply}); }
+
+    PtyPeer pty;
+
+private:
+    struct Reply
+    {
+        QByteArray request;
+        QByteArrayList chunks;
+    };
+
+    void serve()
+    {
+        while (!pending.isEmpty()) {
+            const Reply *whole = nullptr;
+            bool partial = false;
+            for (const Reply &r : replies) {
+                if (pending.startsWith(r.request))
+                    whole = &r;
+                else if (r.request.startsWith(pending))
+                    partial = true;
+            }
+            if (whole) {
+                pending.remove(0, whole->request.size());
+                send(whole->chunks);
+            } else if (partial) {
+                return;
+            } else {
+                pending.remove(0, 1);
+            }
+        }
+    }
+
+    void send(const QByteArrayList &chunks)
+    {
+        pty.write(chunks.value(0));
+        for (int i = 1; i < chunks.size(); ++i) {
+            const QByteArray chunk = chunks.at(i);
+            QTimer::singleShot(i * ChunkGapMs, this, [this, chunk] { pty.write(chunk); });
+        }
+    }
+
+    QList<Reply> replies;
+    QByteArray pending;
+};
+
+QByteArray block(int size, char first)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(first + i);
+    return b;
+}
+
+// The modem's configuration as the READ test serves it; each block holds 0x4F.
+const QByteArray Settings = block(24, 0x40);
+const QByteArray RadioSetup = block(40, 0x30);
+const QByteArray Fs = block(24, 0x45);
+const QByteArray PropTx = block(24, 0x4A);
+const QByteArray PropRx = block(36, 0x2A);
+
+const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01  30 01 01"
+                                    "31 01 01  32 01 01  33 01 01  31 01 01  00 00");
+
+void answerRead(FakeModem &modem)
+{
+    modem.answer(hex("00 01"), "OK\r");
+    modem.answer(hex("00 00"), "OK\r");
+    modem.answer(hex("35 01 01"), "rf_version=DIZ-50868-485\r\n");
+    QByteArrayList firmware; // byte by byte
+    for (char c : QByteArray("firmware=1.2,345\r"))
+        firmware.append(QByteArray(1, c));
+    modem.answer(hex("11 01 01"), firmware);
+    modem.answer(hex("10 01 01"), hex("10 1F") + Settings + "OK\r\n");
+    const QByteArray setup = hex("30 2F") + RadioSetup + "OK\r\n";
+    modem.answer(hex("30 01 01"), QByteArrayList{setup.left(1), setup.mid(1, 20), setup.mid(21)});
+    modem.answer(hex("31 01 01"), hex("31 1F") + Fs + "OK\r\n");
+    modem.answer(hex("32 01 01"), hex("32 1F") + PropTx + "OK\r\n");
+    modem.answer(hex("33 01 01"), hex("33 2B") + PropRx + "OK\r\n");
+}
+
+QList<int> progressValues(const QSignalSpy &spy)
+{
+    QList<int> values;
+    for (const QList<QVariant> &args : spy)
+        values.append(args.at(0).toInt());
+    return values;
+}
+
+bool lastProgressIs(const QSignalSpy &spy, int percent)
+{
+    return !spy.isEmpty() && spy.last().at(0).toInt() == percent;
+}
+
+} // namespace
+
+class TstExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readOnOpen();
+    void writeSendsCurrentBlocks();
+    void silentModemResendsThenGivesUp();
+    void stabilityCheckCyclesAddresses();
+    void stabilityCheckWithUnusableList();
+    void progressWithoutSequence_data();
+    void progressWithoutSequence();
+    void closingPortEmptiesQueue();
+    void hangUpReportsPortClosed();
+
+private:
+    bool open();
+    void openAfterRead();
+
+    std::unique_ptr<FakeModem> modem;
+    std::unique_ptr<Data> data;
+    std::unique_ptr<Exchange> exchange;
+    std::unique_ptr<QSignalSpy> progress;
+    std::unique_ptr<QSignalSpy> portState;
+};
+
+void TstExchange::init()
+{
+    resetRadioBlocks();
+    modem = std::make_unique<FakeModem>();
+    QVERIFY(modem->pty.isOpen());
+    data = std::make_unique<Data>();
+    exchange = std::make_unique<Exchange>(data.get());
+    progress = std::make_unique<QSignalSpy>(exchange.get(), &Exchange::sgSetProgres);
+    portState = std::make_unique<QSignalSpy>(exchange.get(), &Exchange::sgPortOpen);
+}
+
+void TstExchange::cleanup()
+{
+    progress.reset();
+    portState.reset();
+    exchange.reset();
+    data.reset();
+    modem.reset();
+}
+
+bool TstExchange::open()
+{
+    return exchange->portOpen(modem->pty.slavePath());
+}
+
+void TstExchange::openAfterRead()
+{
+    answerRead(*modem);
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
+    modem->pty.takeReceived();
+    progress->clear();
+}
+
+void TstExchange::readOnOpen()
+{
+    answerRead(*modem);
+    QSignalSpy settings(exchange.get(), &Exchange::sgGetSetting);
+
+    QVERIFY(open());
+    QCOMPARE(portState->count(), 1);
+    QCOMPARE(portState->first().at(0).toBool(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
+
+    QCOMPARE(modem->pty.received().toHex(' '), ReadRequests.toHex(' '));
+    QCOMPARE(progressValues(*progress), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+
+    using T = TypeParser;
+    const QList<QPair<T, QByteArrayList>> expected = {
+        {T::ReadRfVersion, {"DIZ-50868-485"}},
+        {T::ReadFirmware, {"1.2", "345"}},
+        {T::ReadSettings, {Settings}},
+        {T::ReadRadioSetup, {RadioSetup}},
+        {T::ReadFs, {Fs}},
+        {T::ReadPropTx, {PropTx}},
+        {T::ReadPropRx, {PropRx}},
+        {T::ReadFs, {Fs}},
+    };
+    QCOMPARE(settings.count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(settings.at(i).at(0).value<TypeParser>(), expected.at(i).first);
+        QCOMPARE(settings.at(i).at(1).value<QByteArrayList>(), expected.at(i).second);
+    }
+    QCOMPARE(exchange->countParsers(), 0);
+}
+
+void TstExchange::writeSendsCurrentBlocks()
+{
+    // Edits made before WRITE are what the modem must receive.
+    RF_cmdFs[FsField::Frequency] = 0x65;
+    RF_cmdPropRadioDivSetup[RadioSetupField::TxPower] = 0x4F;
+    RF_cmdPropTx[15] = 0x30;
+    RF_cmdPropRx[20] = 0x40;
+    data->setSpeed(115200);
+
+    const QByteArrayList writes = {
+        hex("00 01"),
+        hex("01 18") + data->settings(),
+        hex("25 18") + data->settings(),
+        hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup),
+        hex("21 18") + blockBytes(RF_cmdFs),
+        hex("22 18") + blockBytes(RF_cmdPropTx),
+        hex("23 24") + blockBytes(RF_cmdPropRx),
+        hex("24 01 01"),
+        hex("00 00"),
+        hex("04"),
+    };
+    for (const QByteArray &w : writes)
+        modem->answer(w, "OK\r");
+    openAfterRead();
+
+    exchange->writeSettings();
+    QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
+    QCOMPARE(modem->pty.received().toHex(' '), writes.join().toHex(' '));
+    QCOMPARE(progressValues(*progress), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+}
+
+void TstExchange::silentModemResendsThenGivesUp()
+{
+    const double scale = 0.1;
+    exchange->setIntervalScale(scale);
+    const int interval = int(OrdinaryInterval * scale);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(open());
+    QVERIFY(modem->pty.waitForReceived(2, 1000));
+    QCOMPARE(modem->pty.received(), hex("00 01"));
+
+    QVERIFY(modem->pty.waitForReceived(4, 5 * interval));
+    QVERIFY(clock.elapsed() >= interval * 9 / 10);
+    QCOMPARE(modem->pty.received(), hex("00 01 00 01"));
+
+    // Given up after the second interval; the sequence goes on.
+    QVERIFY(modem->pty.waitForReceived(7, 5 * interval));
+    QVERIFY(clock.elapsed() >= 2 * interval * 9 / 10);
+    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01 35 01 01").toHex(' '));
+    QCOMPARE(progressValues(*progress), (QList<int>{0, 10}));
+    QCOMPARE(exchange->countParsers(), 9);
+}
+
+void TstExchange::stabilityCheckCyclesAddresses()
+{
+    modem->answer("XMwn\r", "OK\r");
+    modem->answer("!01A", "TESTA");
+    modem->answer(hex("21 30 31 C3 88"), hex("54 45 53 54 C3 88"));
+    // 'B' stays silent; READ is left unanswered and must be dropped by the test.
+
+    QStringList log;
+    auto record = [&log](const char *what) {
+        return [&log, what](uchar count, TypeParser kind, const QByteArray &request) {
+            QCOMPARE(count, uchar(1));
+            QCOMPARE(kind, TypeParser::TestPoll);
+            log.append(QString::fromLatin1(what) + ' ' + QString::fromLatin1(request.toHex(' ')));
+        };
+    };
+    connect(exchange.get(), &Exchange::sgRequest, this, record("request"));
+    connect(exchange.get(), &Exchange::sgOk, this, record("ok"));
+    connect(exchange.get(), &Exchange::sgTimeOut, this, record("timeout"));
+
+    exchange->setIntervalScale(0.25); // 250 ms polling windows
+    QVERIFY(open());
+    exchange->startTest(hex("41 42 C8"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 7, 3000);
+    exchange->clearParsers();
+
+    const QStringList expected = {
+        "request 21 30 31 41", "ok 21 30 31 41",
+        "request 21 30 31 42", "timeout 21 30 31 42",
+        "request 21 30 31 c3 88", "ok 21 30 31 c3 88",
+        "request 21 30 31 41",
+    };
+    QCOMPARE(log, expected);
+    QCOMPARE(modem->pty.received().toHex(' '),
+             (hex("00 01") + "XMwn\r" + "!01A!01B" + hex("21 30 31 C3 88") + "!01A").toHex(' '));
+
+    // Stopped: no further windows, no further sends.
+    QSignalSpy requests(exchange.get(), &Exchange::sgRequest);
+    QVERIFY(!requests.wait(300));
+    QCOMPARE(exchange->countParsers(), 0);
+}
+
+void TstExchange::stabilityCheckWithUnusableList()
+{
+    modem->answer("XMwn\r", "OK\r");
+    QSignalSpy requests(exchange.get(), &Exchange::sgRequest);
+    QSignalSpy timeouts(exchange.get(), &Exchange::sgTimeOut);
+    exchange->setIntervalScale(0.1);
+    QVERIFY(open());
+
+    exchange->startTest("ABC");
+    QTRY_VERIFY_WITH_TIMEOUT(timeouts.count() >= 2, 3000); // the index now points at 'C'
+
+    // A shorter list than the kept index polls from its first address.
+    exchange->startTest("P");
+    QVERIFY(requests.wait(1000));
+    QCOMPARE(requests.last().at(2).toByteArray(), QByteArray("!01P"));
+    QTRY_VERIFY_WITH_TIMEOUT(modem->pty.received().endsWith("!01P"), 1000);
+
+    // No addresses: nothing queued, nothing sent.
+    exchange->startTest(QByteArray());
+    QCOMPARE(exchange->countParsers(), 0);
+    modem->pty.takeReceived();
+    requests.clear();
+    QVERIFY(!requests.wait(300));
+    QCOMPARE(modem->pty.received(), QByteArray());
+}
+
+void TstExchange::progressWithoutSequence_data()
+{
+    QTest::addColumn<int>("sequence");
+    QTest::addColumn<int>("addedAfter");
+    QTest::newRow("no sequence started yet") << 0 << 1;
+    QTest::newRow("queue longer than the sequence") << 2 << 3;
+}
+
+void TstExchange::progressWithoutSequence()
+{
+    QFETCH(int, sequence);
+    QFETCH(int, addedAfter);
+
+    // Port closed: the requests' bytes are lost, which does not matter here.
+    if (sequence > 0) {
+        for (int i = 0; i < sequence; ++i)
+            exchange->addParser(TypeParser::ReadFs);
+        exchange->start(true);
+    }
+    for (int i = 0; i < addedAfter; ++i)
+        exchange->addParser(TypeParser::ReadFs);
+    progress->clear();
+    exchange->start(false);
+    QCOMPARE(progressValues(*progress), QList<int>{0});
+}
+
+void TstExchange::closingPortEmptiesQueue()
+{
+    const double scale = 0.05;
+    exchange->setIntervalScale(scale);
+    QVERIFY(open());
+    QCOMPARE(exchange->countParsers(), 10);
+
+    QCOMPARE(open(), false); // a second call closes
+    QCOMPARE(portState->count(), 2);
+    QCOMPARE(portState->last().at(0).toBool(), false);
+    QCOMPARE(exchange->countParsers(), 0);
+
+    // Nothing left to time out: a leftover request would report progress when given up.
+    progress->clear();
+    QVERIFY(!progress->wait(int(2 * OrdinaryInterval * scale) + 200));
+}
+
+void TstExchange::hangUpReportsPortClosed()
+{
+    // Real intervals: no resend may reach the dead line first, so it is the
+    // reading side that has to notice the hang-up.
+    QVERIFY(open());
+    QVERIFY(modem->pty.waitForReceived(2, 1000));
+
+    modem->pty.hangUp();
+    QVERIFY(portState->wait(1000));
+    QCOMPARE(portState->count(), 2);
+    QCOMPARE(portState->last().at(0).toBool(), false);
+    QCOMPARE(exchange->countParsers(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstExchange)
+#include "tst_exchange.moc"
