@@ -17,9 +17,11 @@
 namespace {
 
 // A control matches a requested name when its object name begins with it.
+// (Not startsWith(): a null object name does not start with an empty,
+// non-null name, yet the empty name must reach unnamed controls too.)
 bool matches(const QString &objectName, const QString &name)
 {
-    return objectName.startsWith(name, Qt::CaseSensitive);
+    return objectName.indexOf(name, 0, Qt::CaseSensitive) == 0;
 }
 
 // A control's reaction to being set may rebuild other controls (a new channel
