@@ -1,6 +1,7 @@
 #include "app/data.h"
 #include "app/radioblocks.h"
 #include "link/exchange.h"
+#include "support/fakemodem.h"
 #include "support/pty.h"
 
 #include <QElapsedTimer>
@@ -17,67 +18,6 @@ QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
 // Tests that wait through timeouts shrink the protocol's intervals (3000 ms
 // per ordinary send, 1000 ms per poll window); the others keep them.
 constexpr int OrdinaryInterval = 3000;
-constexpr int ChunkGapMs = 10;
-
-// Plays the modem on the pty: answers each known request as soon as it has
-// arrived whole, optionally in several chunks; drops bytes it does not know.
-class FakeModem : public QObject
-{
-public:
-    FakeModem()
-    {
-        connect(&pty, &PtyPeer::bytesArrived, this, [this](const QByteArray &chunk) {
-            pending += chunk;
-            serve();
-        });
-    }
-
-    void answer(const QByteArray &request, const QByteArrayList &chunks) { replies.append({request, chunks}); }
-    void answer(const QByteArray &request, const QByteArray &reply) { answer(request, QByteArrayList{reply}); }
-
-    PtyPeer pty;
-
-private:
-    struct Reply
-    {
-        QByteArray request;
-        QByteArrayList chunks;
-    };
-
-    void serve()
-    {
-        while (!pending.isEmpty()) {
-            const Reply *whole = nullptr;
-            bool partial = false;
-            for (const Reply &r : replies) {
-                if (pending.startsWith(r.request))
-                    whole = &r;
-                else if (r.request.startsWith(pending))
-                    partial = true;
-            }
-            if (whole) {
-                pending.remove(0, whole->request.size());
-                send(whole->chunks);
-            } else if (partial) {
-                return;
-            } else {
-                pending.remove(0, 1);
-            }
-        }
-    }
-
-    void send(const QByteArrayList &chunks)
-    {
-        pty.write(chunks.value(0));
-        for (int i = 1; i < chunks.size(); ++i) {
-            const QByteArray chunk = chunks.at(i);
-            QTimer::singleShot(i * ChunkGapMs, this, [this, chunk] { pty.write(chunk); });
-        }
-    }
-
-    QList<Reply> replies;
-    QByteArray pending;
-};
 
 QByteArray block(int size, char first)
 {

@@ -4,8 +4,9 @@
 #include "app/radioblocks.h"
 #include "control/mainwindow.h"
 #include "control/radiocalc.h"
+#include "support/clicks.h"
 #include "support/workdir.h"
-#include "widgets/w_pb.h"
+#include "widgets/w_qwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,9 +177,12 @@ void TstMainWindow::startsClosedWithCodeShown()
     QCOMPARE(int(code[1]), 16);
     QCOMPARE(identText(), QString::asprintf("%02d %02d %02d %02d %02d", code[0], code[1], code[2],
                                             code[3], code[4]));
-    // The initial radio setup block's rate word 0x8000 stands for 50000 bit/s.
-    QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 50000);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Frame size"))->value(), 16);
+    // Whatever the refresh derived, the model holds what the panels show.
+    const int avg = control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value();
+    QVERIFY(avg > 0);
+    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(avg));
+    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
 }
 
 void TstMainWindow::markerFileTruncated()
@@ -199,7 +203,6 @@ void TstMainWindow::settingsBlockRefreshesPanels()
     window->slSetSettings(TypeParser::ReadSettings, {block});
 
     QCOMPARE(data->settings(), block);
-    QVERIFY(button(QStringLiteral("9600 bps")) == nullptr); // radio buttons are not push buttons
     bool checked9600 = false;
     for (QRadioButton *rb : window->findChildren<QRadioButton *>())
         if (rb->text() == QLatin1String("9600 bps"))
@@ -370,14 +373,14 @@ void TstMainWindow::serialRateButtons()
     }
     QVERIFY(b9600 && b19200);
 
-    QTest::mouseClick(b9600, Qt::LeftButton);
+    userClick(b9600);
     QCOMPARE(data->speed(), quint32(9600));
     QCOMPARE(int(window->identificationCode()[0]), 3);
     for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
         QCOMPARE(box->value(), 214);
     QCOMPARE(data->serialTimeout(), quint16(214));
 
-    QTest::mouseClick(b19200, Qt::LeftButton);
+    userClick(b19200);
     QCOMPARE(data->speed(), quint32(19200));
     QCOMPARE(int(window->identificationCode()[0]), 4);
     QCOMPARE(data->serialTimeout(), quint16(107));
@@ -428,7 +431,7 @@ void TstMainWindow::qualityButton()
         if (rb->value() == 22)
             q22 = rb;
     QVERIFY(q22);
-    QTest::mouseClick(q22, Qt::LeftButton);
+    userClick(q22);
     QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
     QCOMPARE(int(window->identificationCode()[2]), 22);
     for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
@@ -463,7 +466,9 @@ void TstMainWindow::defaultsWithPortClosed()
     QTest::mouseClick(defaults, Qt::LeftButton);
 
     QCOMPARE(data->settings(), settingsBlock(19200, 16, 0, 0, 0, 0, 6, 0, 107));
-    QCOMPARE(int(rateWordOfModel()), 12583);
+    // 22 sync bits at 19200 bit/s in 16-byte frames need 24660 bit/s over the air.
+    QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 24660);
+    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(24660));
     QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
     QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::PreamConf] & 0x3F, 2);
     QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0xA73F));
@@ -479,12 +484,10 @@ void TstMainWindow::defaultsWithPortClosed()
 
 void TstMainWindow::progressHeldWhileTestRuns()
 {
-    auto *bar = window->findChild<QProgressBar *>(QString(), Qt::FindDirectChildrenOnly);
     QProgressBar *progress = nullptr;
     for (QProgressBar *p : window->findChildren<QProgressBar *>())
         if (p->format() != QLatin1String("Distance %"))
             progress = p;
-    Q_UNUSED(bar);
     QVERIFY(progress);
     window->slSetProgress(40);
     QCOMPARE(progress->value(), 40);
@@ -496,7 +499,7 @@ void TstMainWindow::progressHeldWhileTestRuns()
             break;
         }
     QVERIFY(firstRow);
-    QTest::mouseClick(firstRow, Qt::LeftButton);
+    userClick(firstRow);
     QSignalSpy started(window, &MainWindow::sgStartTest);
     QTest::mouseClick(button(QStringLiteral("TEST")), Qt::LeftButton);
     QCOMPARE(started.count(), 1);

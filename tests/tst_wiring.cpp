@@ -1,0 +1,189 @@
+#include "app/bytefields.h"
+#include "app/data.h"
+#include "app/paramtables.h"
+#include "app/radioblocks.h"
+#include "app/startup.h"
+#include "control/mainwindow.h"
+#include "link/exchange.h"
+#include "support/fakemodem.h"
+#include "support/workdir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
+
+const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01  30 01 01"
+                                    "31 01 01  32 01 01  33 01 01  31 01 01  00 00");
+
+// The modem the test plays: 9600 bit/s, even parity, 2 stop bits, 20-byte frames,
+// on 868.775 MHz, 10 dBm.
+QByteArray modemSettings()
+{
+    Data d;
+    d.setSpeed(9600);
+    d.setParity(1);
+    d.setStopBit(1);
+    d.setDelayTxRx(12);
+    d.setFrameSize(20);
+    d.setTestAddress(9);
+    d.setSerialTimeout(214);
+    d.setResetDelay(3);
+    return d.settings();
+}
+
+QByteArray modemFs()
+{
+    resetRadioBlocks();
+    writeU16(RF_cmdFs, FsField::FractFreq, 50790); // 0.775 MHz
+    return blockBytes(RF_cmdFs);
+}
+
+QByteArray modemRadioSetup()
+{
+    resetRadioBlocks();
+    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, 0x38D3); // 10 dBm
+    return blockBytes(RF_cmdPropRadioDivSetup);
+}
+
+QProgressBar *sequenceProgress(MainWindow *window)
+{
+    for (QProgressBar *p : window->findChildren<QProgressBar *>())
+        if (p->format() != QLatin1String("Distance %"))
+            return p;
+    return nullptr;
+}
+
+QPushButton *buttonNamed(MainWindow *window, const QString &name)
+{
+    return window->findChild<QPushButton *>(name);
+}
+
+} // namespace
+
+class TstWiring : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void openReadWriteClose();
+
+private:
+    QTemporaryDir settingsDir;
+};
+
+void TstWiring::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("DizTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("TstWiring"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+}
+
+void TstWiring::openReadWriteClose()
+{
+    TempWorkDir workDir;
+    FakeModem modem;
+    QVERIFY(modem.pty.isOpen());
+    const QByteArray settings = modemSettings();
+    const QByteArray fs = modemFs();
+    const QByteArray setup = modemRadioSetup();
+    resetRadioBlocks();
+    ParamTables::instance()->buildChannels(10, 50);
+
+    modem.answer(hex("00 01"), "OK\r");
+    modem.answer(hex("00 00"), "OK\r");
+    modem.answer(hex("35 01 01"), "rf_version=CC1310/3.4\r\n");
+    modem.answer(hex("11 01 01"), "firmware=2.1,pp=DIZ-50868-485\r");
+    modem.answer(hex("10 01 01"), hex("10 1F") + settings + "OK\r\n");
+    modem.answer(hex("30 01 01"), hex("30 2F") + setup + "OK\r\n");
+    modem.answer(hex("31 01 01"), QByteArrayList{hex("31 1F") + fs.left(5), fs.mid(5) + "OK\r\n"});
+    modem.answer(hex("32 01 01"), hex("32 1F") + QByteArray(24, '\x11') + "OK\r\n");
+    modem.answer(hex("33 01 01"), hex("33 2B") + QByteArray(36, '\x22') + "OK\r\n");
+
+    qputenv("DIZ_EXTRA_PORTS", modem.pty.slavePath().toLocal8Bit());
+    const AppObjects app = createAppObjects();
+    MainWindow *window = app.window;
+    QVERIFY(window->isVisible());
+    QVERIFY(window->width() >= 660 && window->height() >= 550);
+
+    auto *ports = window->findChild<QComboBox *>(QStringLiteral("PortName"));
+    const int ptyIndex = ports->findText(modem.pty.slavePath());
+    QVERIFY(ptyIndex >= 0);
+    ports->setCurrentIndex(ptyIndex);
+
+    QPushButton *connectButton = buttonNamed(window, QStringLiteral("pbOpen"));
+    QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+    QVERIFY(buttonNamed(window, QStringLiteral("READ"))->isEnabled());
+
+    QProgressBar *progress = sequenceProgress(window);
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 100, 10000);
+    QCOMPARE(modem.pty.takeReceived().toHex(' '), ReadRequests.toHex(' '));
+
+    // What the modem holds is now what the window shows.
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: Diz-50868-485 [ZAVU_v5]   Firmware: 2.1"));
+    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Radio module"))->text(), QStringLiteral("CC1310"));
+    QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("FirmWare"))->text(), QStringLiteral("3.4"));
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Parity"))->currentIndex(), 1);
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Stop bit"))->currentIndex(), 1);
+    QCOMPARE(window->findChild<QSpinBox *>(QStringLiteral("Delay Tx-Rx"))->value(), 12);
+    QCOMPARE(window->findChild<QSpinBox *>(QStringLiteral("Frame size"))->value(), 20);
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Reset Delay"))->currentText(),
+             QStringLiteral("30 sec"));
+    bool speedShown = false;
+    for (QRadioButton *rb : window->findChildren<QRadioButton *>())
+        if (rb->text() == QLatin1String("9600 bps"))
+            speedShown = rb->isChecked();
+    QVERIFY(speedShown);
+    QCOMPARE(app.data->speed(), quint32(9600));
+    QCOMPARE(int(window->identificationCode()[0]), 3);
+    QCOMPARE(int(window->identificationCode()[1]), 20);
+    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0x38D3));
+    QCOMPARE(readU16(RF_cmdFs, FsField::FractFreq), quint16(50790));
+    // The transmit and receive blocks read are not taken over.
+    QCOMPARE(RF_cmdPropTx[14], quint8(0x18));
+
+    // WRITE sends the model as the panels show it.
+    const QByteArray expectedWrite = hex("00 01") + hex("01 18") + app.data->settings() + hex("25 18")
+        + app.data->settings() + hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup) + hex("21 18")
+        + blockBytes(RF_cmdFs) + hex("22 18") + blockBytes(RF_cmdPropTx) + hex("23 24")
+        + blockBytes(RF_cmdPropRx) + hex("24 01 01") + hex("00 00") + hex("04");
+    const QByteArrayList writeFrames{
+        hex("01 18") + app.data->settings(), hex("25 18") + app.data->settings(),
+        hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup), hex("21 18") + blockBytes(RF_cmdFs),
+        hex("22 18") + blockBytes(RF_cmdPropTx), hex("23 24") + blockBytes(RF_cmdPropRx),
+        hex("24 01 01"), hex("04")};
+    for (const QByteArray &frame : writeFrames)
+        modem.answer(frame, "OK\r");
+    QSignalSpy progressSpy(app.exchange, &Exchange::sgSetProgres);
+    QTest::mouseClick(buttonNamed(window, QStringLiteral("WRITE")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!progressSpy.isEmpty() && progressSpy.last().at(0).toInt() == 100, 10000);
+    QCOMPARE(modem.pty.takeReceived().toHex(' '), expectedWrite.toHex(' '));
+
+    // Closing the port locks the commands again.
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
+    QVERIFY(!buttonNamed(window, QStringLiteral("READ"))->isEnabled());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор 2.2.19"));
+
+    delete app.window;
+    delete app.exchange;
+    delete app.data;
+    qunsetenv("DIZ_EXTRA_PORTS");
+}
+
+QTEST_MAIN(TstWiring)
+#include "tst_wiring.moc"
