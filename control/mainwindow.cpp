@@ -244,11 +244,12 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
 
 // ---------------------------------------------------------------- commands and reports
 
-void MainWindow::openPort(int)
+void MainWindow::openPort(int val)
 {
     setWindowTitle(QStringLiteral("Diz Конфигуратор %1").arg(Version));
     emit sgPortOpen(portPanel->currentPortName());
     keyPanel->setEnabled(portPanel->isConnected());
+    qCDebug(lcWindow) << "slValueChange" << "pbOpen" << val;
 }
 
 void MainWindow::slPortOpen(bool open)
@@ -581,12 +582,10 @@ void MainWindow::editPreambleBytes(int)
 void MainWindow::editSyncBits(int val)
 {
     setLowSixBits(RadioSetupField::FormatConf, val);
-    const int avg = calcAvgRate(serialSpeed(), preambleBytes(), syncBits(), FrameA, FrameB, data->frameSize());
-    const double ms =
-        frameTime(serialSpeed(), preambleBytes(), syncBits(), FrameA, FrameB, data->frameSize(), avg);
-    radioPanel->setValue(QStringLiteral("Radio AVG Rate"), avg);
+    showAvgRateAndDelay(data->frameSize());
+    // A twin box with a narrower range reports its clamped value back, and that
+    // edit then shows the rate and delay that go with it.
     radioPanel->setValue(QStringLiteral("Synchro Bits"), val);
-    radioPanel->setDelay(ms);
     setIdentByte(2, quint8(val));
 }
 

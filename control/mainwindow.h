@@ -86,7 +86,7 @@ private:
     void showAvgRateAndDelay(int frameBytes);
 
     // Edits, one per parameter name.
-    void openPort(int);
+    void openPort(int val);
     void editDeviation(int val);
     void editRxFilter(int val);
     void editTestAddress(int val);

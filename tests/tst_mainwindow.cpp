@@ -5,6 +5,7 @@
 #include "control/mainwindow.h"
 #include "control/radiocalc.h"
 #include "support/clicks.h"
+#include "support/testsettings.h"
 #include "support/workdir.h"
 #include "widgets/w_qwidget.h"
 
@@ -111,10 +112,7 @@ private:
 
 void TstMainWindow::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("DizTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("TstMainWindow"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    useTestSettings(QStringLiteral("TstMainWindow"), settingsDir.path());
     registerTypeParser();
 }
 

@@ -6,6 +6,7 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 #include "support/fakemodem.h"
+#include "support/testsettings.h"
 #include "support/workdir.h"
 
 #include <QCheckBox>
@@ -84,10 +85,7 @@ private:
 
 void TstWiring::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("DizTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("TstWiring"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    useTestSettings(QStringLiteral("TstWiring"), settingsDir.path());
 }
 
 void TstWiring::openReadWriteClose()
