@@ -1,0 +1,166 @@
+#include "tools/modemsim/modemsim.h"
+
+#include "app/bytefields.h"
+#include "app/data.h"
+#include "app/paramtables.h"
+#include "app/radioblocks.h"
+#include "tools/modemsim/modemprotocol.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace ModemProtocol;
+
+const char *ModemSim::DefaultFirmware = "3.1.4";
+const char *ModemSim::DefaultHardware = "DIZ-50868-485";
+const char *ModemSim::DefaultRfVersion = "RF868-M2/1.7";
+
+namespace {
+
+constexpr int DefaultChannel = 3; // 868.875 MHz in the 10-channel plan
+const char DefaultPower[] = "14"; // dBm
+
+} // namespace
+
+ModemSim::ModemSim()
+    : config(defaultImage())
+    , firmware(DefaultFirmware)
+    , hardware(DefaultHardware)
+    , rfVersion(DefaultRfVersion)
+{
+}
+
+QByteArray ModemSim::defaultImage()
+{
+    // Data starts at 19200 bit/s 8N1, serial timeout 107, frame size 16; the
+    // radio blocks still hold their initial contents in this process.
+    QByteArray image = Data().settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
+                     + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
+    Q_ASSERT(image.size() == ImageSize);
+    quint8 *bytes = reinterpret_cast<quint8 *>(image.data());
+    quint8 *setup = bytes + blockReadBy(ReadRadioSetup)->offset;
+    quint8 *fs = bytes + blockReadBy(ReadFs)->offset;
+
+    const ParamTables *tables = ParamTables::instance();
+    for (const ParamTables::Power &p : tables->powers)
+        if (p.label == QLatin1String(DefaultPower))
+            writeU16(setup, RadioSetupField::TxPower, p.txPower);
+    if (DefaultChannel < tables->channels.size()) {
+        writeU16(fs, FsField::Frequency, tables->freqMHz(DefaultChannel));
+        writeU16(fs, FsField::FractFreq, tables->fractFreq(DefaultChannel));
+    }
+    return image;
+}
+
+ModemSim::Answer ModemSim::answer(const QByteArray &request)
+{
+    Answer a;
+    if (request.isEmpty())
+        return a;
+    const quint8 command = quint8(request.at(0));
+    if (request.startsWith(TestPollPrefix)) {
+        a.reply = testPollReply(request);
+        return a;
+    }
+    if (request == TestModeRequest) {
+        a.reply = Ack;
+        return a;
+    }
+    if (const Block *block = blockWrittenBy(command)) {
+        if (request.size() == 2 + block->size) {
+            config.replace(block->offset, block->size, request.mid(2));
+            a.stored = true;
+            a.reply = Ack;
+        }
+        return a;
+    }
+    if (blockReadBy(command)) {
+        a.reply = blockReply(command);
+        return a;
+    }
+    switch (command) {
+    case ConfigMode:
+    case WriteFinish:
+    case WriteDone:
+        a.reply = Ack;
+        break;
+    case ReadFirmware:
+        a.reply = FirmwarePrefix + firmware + ',' + hardware + '\r';
+        break;
+    case ReadRfVersion:
+        a.reply = RfVersionPrefix + rfVersion + "\r\n";
+        break;
+    default:
+        break;
+    }
+    return a;
+}
+
+QByteArray ModemSim::blockReply(quint8 command) const
+{
+    const Block *block = blockReadBy(command);
+    QByteArray reply;
+    reply += char(command);
+    reply += char(block->size + BlockReplyLengthExtra);
+    reply += config.mid(block->offset, block->size);
+    reply += BlockReplyEnd;
+    return reply;
+}
+
+QByteArray ModemSim::testPollReply(const QByteArray &request)
+{
+    // The remote echoes the address character exactly as it was sent.
+    const QByteArray address = request.mid(int(qstrlen(TestPollPrefix)));
+    if (address.isEmpty())
+        return QByteArray();
+    const int code = QString::fromUtf8(address).at(0).unicode();
+    const auto remote = remotes.constFind(code);
+    if (remote == remotes.constEnd())
+        return QByteArray();
+    if (remote.value() > 0 && random.generateDouble() < remote.value())
+        return QByteArray();
+    return TestPollReply + address;
+}
+
+bool ModemSim::setImage(const QByteArray &image)
+{
+    if (image.size() != ImageSize)
+        return false;
+    config = image;
+    return true;
+}
+
+bool ModemSim::loadImageFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    // One byte more than needed tells a long file from a whole one.
+    const QByteArray bytes = file.read(ImageSize + 1);
+    if (!setImage(bytes)) {
+        *error = QStringLiteral("%1 is not a settings file: %2 bytes where %3 are needed")
+                     .arg(path)
+                     .arg(file.size())
+                     .arg(ImageSize);
+        return false;
+    }
+    return true;
+}
+
+bool ModemSim::saveImageFile(const QString &path, QString *error) const
+{
+    // Written aside and renamed, so a reader never sees half an image.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void ModemSim::addRemote(int address, double lossRatio)
+{
+    remotes.insert(address, lossRatio);
+}
