@@ -155,8 +155,12 @@ void Exchange::slRequest(QByteArray request)
 {
     if (!parsers.isEmpty() && parsers.first()->kind() == TypeParser::TestPoll)
         emit sgRequest(uchar(parsers.size()), TypeParser::TestPoll, request);
-    if (port->isOpen())
+    if (port->isOpen()) {
         port->write(request);
+        // On the line now, not after whatever the event loop has queued
+        // first: a repaint of the panels would otherwise hold the request back.
+        port->flush();
+    }
     qCDebug(lcLink) << "PORT:" << request.toHex(' ');
 }
 

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
@@ -76,6 +80,7 @@ private slots:
     void init();
     void cleanup();
     void readOnOpen();
+    void requestLeavesAtOnce();
     void writeSendsCurrentBlocks();
     void silentModemResendsThenGivesUp();
     void stabilityCheckCyclesAddresses();
@@ -160,6 +165,25 @@ void TstExchange::readOnOpen()
         QCOMPARE(settings.at(i).at(1).value<QByteArrayList>(), expected.at(i).second);
     }
     QCOMPARE(exchange->countParsers(), 0);
+}
+
+// A started request is on the line before the event loop runs again, so that
+// nothing queued meanwhile (a repaint of the panels after a reply) holds it back.
+// No event loop runs here; the modem's end is read directly.
+void TstExchange::requestLeavesAtOnce()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(master >= 0);
+    const auto closeMaster = qScopeGuard([master] { ::close(master); });
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+
+    QVERIFY(exchange->portOpen(QString::fromLocal8Bit(::ptsname(master))));
+    pollfd line = {master, POLLIN, 0};
+    QByteArray sent(64, '\0');
+    const ssize_t n = ::poll(&line, 1, 500) == 1 ? ::read(master, sent.data(), size_t(sent.size())) : 0;
+    sent.truncate(int(qMax<ssize_t>(n, 0)));
+    QCOMPARE(sent.toHex(' '), hex("00 01").toHex(' ')); // enter configuration mode
+    exchange.reset(); // closes the port before the line goes
 }
 
 void TstExchange::writeSendsCurrentBlocks()

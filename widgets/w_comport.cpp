@@ -1,6 +1,7 @@
 #include "widgets/w_comport.h"
 
 #include "app/logging.h"
+#include "widgets/portscan.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,7 +30,7 @@ bool anyBeginsWith(const QStringList &names, const QString &prefix)
 
 W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     : W_QWidget(parent)
-    , platformPorts(portSource ? std::move(portSource) : PortSource(&W_ComPort::systemPortNames))
+    , platformPorts(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPortNames)))
     , portList(new QComboBox)
     , openButton(new QPushButton)
     , refreshTimer(new QTimer(this))

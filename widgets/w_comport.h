@@ -32,6 +32,7 @@ public:
 
     // `portSource` replaces the platform's port enumeration (tests use it
     // to play the machine's ports); DIZ_EXTRA_PORTS is appended either way.
+    // The platform's is asked again only when its device nodes change (PortScan).
     explicit W_ComPort(QWidget *parent = nullptr, PortSource portSource = {});
 
     QString currentPortName() const;
