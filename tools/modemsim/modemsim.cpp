@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+
 using namespace ModemProtocol;
 
 const char *ModemSim::DefaultFirmware = "3.1.4";
@@ -33,13 +35,12 @@ ModemSim::ModemSim()
 QByteArray ModemSim::defaultImage()
 {
     // Data starts at 19200 bit/s 8N1, serial timeout 107, frame size 16; the
-    // radio blocks still hold their initial contents in this process.
-    QByteArray image = Data().settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
-                     + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
-    Q_ASSERT(image.size() == ImageSize);
-    quint8 *bytes = reinterpret_cast<quint8 *>(image.data());
-    quint8 *setup = bytes + blockReadBy(ReadRadioSetup)->offset;
-    quint8 *fs = bytes + blockReadBy(ReadFs)->offset;
+    // radio blocks start from their initial contents, with the modem's own
+    // power and channel.
+    quint8 setup[RadioSetupSize];
+    quint8 fs[FsSize];
+    std::memcpy(setup, RF_cmdPropRadioDivSetup, sizeof setup);
+    std::memcpy(fs, RF_cmdFs, sizeof fs);
 
     const ParamTables *tables = ParamTables::instance();
     for (const ParamTables::Power &p : tables->powers)
@@ -49,6 +50,10 @@ QByteArray ModemSim::defaultImage()
         writeU16(fs, FsField::Frequency, tables->freqMHz(DefaultChannel));
         writeU16(fs, FsField::FractFreq, tables->fractFreq(DefaultChannel));
     }
+
+    const QByteArray image = Data().settings() + blockBytes(setup) + blockBytes(fs)
+                           + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
+    Q_ASSERT(image.size() == ImageSize);
     return image;
 }
 
