@@ -98,6 +98,20 @@ struct Model
     bool operator==(const Model &o) const { return image() == o.image(); }
 };
 
+// Equal models, or a report of the first differing byte of the 148-byte image.
+inline void checkSameModel(const Model &now, const Model &expected, const char *what)
+{
+    const QByteArray a = now.image(), b = expected.image();
+    for (int i = 0; i < qMax(a.size(), b.size()); ++i) {
+        if (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+            continue;
+        std::fprintf(stderr, "%s: model byte %d is %02x, expected %02x\n", what, i,
+                     i < a.size() ? quint8(a.at(i)) : 0, i < b.size() ? quint8(b.at(i)) : 0);
+        std::fprintf(stderr, "model    %s\nexpected %s\n", a.toHex(' ').constData(), b.toHex(' ').constData());
+        std::abort();
+    }
+}
+
 // Byte positions of a block that the main window never writes: they must
 // hold whatever was loaded or read last.
 struct Span { int from, to; }; // [from, to)
