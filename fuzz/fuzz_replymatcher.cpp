@@ -1,0 +1,180 @@
+// The reply matcher of every request kind, fed any byte stream cut into any chunks.
+//
+// Input: kind selector, test address, number of cuts k, k chunk lengths, then
+// the stream (the last chunk takes what is left). Every chunk goes through
+// Parser::match and through a plain reference of the matching rules; both
+// must agree on completion, captured fields and the matched flag after every
+// chunk, and a completed block reply must carry exactly its block.
+
+#include "fuzzsupport.h"
+
+#include "app/data.h"
+#include "link/parser.h"
+
+namespace {
+
+const TypeParser Kinds[] = {
+    TypeParser::ConfigMode,     TypeParser::WriteSettings,   TypeParser::TestMode,
+    TypeParser::TestPoll,       TypeParser::WriteFinish,     TypeParser::ReadSettings,
+    TypeParser::ReadFirmware,   TypeParser::WriteRadioSetup, TypeParser::WriteFs,
+    TypeParser::WritePropTx,    TypeParser::WritePropRx,     TypeParser::WriteDone,
+    TypeParser::WriteSettingsAlt, TypeParser::ReadRadioSetup, TypeParser::ReadFs,
+    TypeParser::ReadPropTx,     TypeParser::ReadPropRx,      TypeParser::ReadRfVersion,
+    TypeParser(0x7F), // no such kind: the default "OK\r" record
+};
+constexpr int KindCount = int(sizeof Kinds / sizeof Kinds[0]);
+constexpr int MaxCuts = 32;
+
+// Size of the block a read kind's reply carries, 0 for the others.
+int blockSize(TypeParser kind)
+{
+    switch (kind) {
+    case TypeParser::ReadSettings: return Data::SettingsSize;
+    case TypeParser::ReadRadioSetup: return RadioSetupSize;
+    case TypeParser::ReadFs: return FsSize;
+    case TypeParser::ReadPropTx: return PropTxSize;
+    case TypeParser::ReadPropRx: return PropRxSize;
+    default: return 0;
+    }
+}
+
+// The matching rules written out step by step, independently of Parser.
+struct ReferenceMatcher
+{
+    ReferenceMatcher(const QByteArray &answer, const QByteArray &mask) : answer(answer), mask(mask) {}
+
+    QByteArray answer, mask;
+    int answerIndex = 0, maskIndex = 0;
+    char prevClass = '1';
+    quint8 terminator = 0;
+    QByteArrayList fields;
+    bool matched = false;
+
+    void reset()
+    {
+        answerIndex = maskIndex = 0;
+        prevClass = '1';
+        terminator = 0;
+        fields.clear();
+        matched = false;
+    }
+
+    bool match(const QByteArray &chunk, QByteArrayList *out)
+    {
+        for (const char ch : chunk) {
+            const quint8 b = quint8(ch);
+            const char c = mask.at(maskIndex);
+            char cls = c;
+            bool collect = false;
+            if (c == 'X') {
+                terminator = quint8(answer.at(maskIndex + 1));
+                collect = b != terminator;
+            } else if (c == '0') {
+                collect = true;
+            } else if (b != quint8(answer.at(answerIndex))) {
+                reset();
+                continue;
+            }
+            if (collect) {
+                if (prevClass == '1')
+                    fields.append(QByteArray());
+                fields.last().append(ch);
+            }
+            prevClass = cls;
+            if (c == 'X') {
+                if (b == terminator) {
+                    maskIndex += 2;
+                    answerIndex += 2;
+                    prevClass = '1';
+                }
+            } else {
+                ++maskIndex;
+                ++answerIndex;
+            }
+            if (maskIndex >= mask.size()) {
+                *out = fields;
+                reset();
+                matched = true;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The pattern itself must be one the matcher can walk without reading past its ends.
+void checkPattern(const RequestSpec &spec)
+{
+    FUZZ_CHECK(!spec.mask.isEmpty());
+    FUZZ_CHECK(spec.mask.size() <= spec.answer.size());
+    for (int i = 0; i < spec.mask.size(); ++i) {
+        const char c = spec.mask.at(i);
+        FUZZ_CHECK(c == '0' || c == '1' || c == 'X');
+        FUZZ_CHECK(c != 'X' || (i + 1 < spec.mask.size() && spec.mask.at(i + 1) == '1'));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initQt(argc, argv, false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::Input in(data, size);
+    const quint8 selector = in.byte();
+    const TypeParser kind = Kinds[selector % KindCount];
+    const quint8 address = in.byte();
+
+    RequestInputs inputs;
+    inputs.argument = QByteArray(1, char(selector >> 7));
+    inputs.deviceSettings = QByteArray(Data::SettingsSize, char(address));
+    inputs.testAddress = (selector & 0x40) ? -1 : address; // a poll may run without an address
+    const RequestSpec spec = makeRequestSpec(kind, inputs);
+    checkPattern(spec);
+
+    const int cuts = in.byte() % (MaxCuts + 1);
+    QList<int> lengths;
+    for (int i = 0; i < cuts; ++i)
+        lengths.append(in.byte());
+    QByteArrayList chunks;
+    for (int len : lengths)
+        chunks.append(in.take(len));
+    chunks.append(in.rest());
+
+    Parser parser(spec);
+    ReferenceMatcher reference(spec.answer, spec.mask);
+    const int block = blockSize(kind);
+    for (const QByteArray &chunk : chunks) {
+        QByteArrayList got{QByteArray("untouched")};
+        QByteArrayList want{QByteArray("untouched")};
+        const bool done = parser.match(chunk, &got);
+        FUZZ_CHECK(done == reference.match(chunk, &want));
+        FUZZ_CHECK(got == want);
+        FUZZ_CHECK(parser.matched() == reference.matched);
+        if (!done)
+            continue;
+        if (block > 0) {
+            // A block reply carries exactly its block, whatever bytes it holds.
+            FUZZ_CHECK(got.size() == 1 && got.first().size() == block);
+        } else if (kind == TypeParser::ReadFirmware || kind == TypeParser::ReadRfVersion) {
+            FUZZ_CHECK(got.size() <= deliveredFieldCount(kind));
+            // Empty fields produce no element; a terminator is never captured:
+            // the firmware text ends at the comma, the hardware and version texts at CR.
+            for (const QByteArray &field : got)
+                FUZZ_CHECK(!field.isEmpty());
+            if ((kind == TypeParser::ReadRfVersion && !got.isEmpty()) || got.size() == 2)
+                FUZZ_CHECK(!got.last().contains('\r'));
+            if (got.size() == 2)
+                FUZZ_CHECK(!got.first().contains(','));
+            if (kind == TypeParser::ReadFirmware && got.size() == 1)
+                FUZZ_CHECK(!(got.first().contains(',') && got.first().contains('\r')));
+        } else {
+            FUZZ_CHECK(got.isEmpty());
+        }
+    }
+    return 0;
+}
