@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Diz twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test under CTest, headless. Exits non-zero on any failure.
+# and runs every test under CTest, headless, then fuzzes each libFuzzer target
+# for FUZZ_SECONDS (60 by default). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,4 @@ run_suite() {
 
 run_suite build/test
 run_suite build/asan -DDIZ_SANITIZE=ON
+scripts/fuzz.sh
