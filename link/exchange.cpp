@@ -182,16 +182,18 @@ void Exchange::slReadyRead()
     if (!head->match(chunk, &fields))
         return;
     const int expected = deliveredFieldCount(kind);
-    if (expected > 0 && fields.size() == expected)
-        emit sgGetSetting(kind, fields);
+    const bool deliver = expected > 0 && fields.size() == expected;
 
-    // A poll keeps its place until its window ends; a receiver may also have
-    // changed the queue meanwhile.
-    if (head->keepAfterMatch() || parsers.value(0) != head)
-        return;
-    removeHead();
-    qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
-    nextRequest();
+    // A poll keeps its place until its window ends. Any other request makes
+    // way first, so the next request is on the line while the values it
+    // delivered are applied.
+    if (!head->keepAfterMatch()) {
+        removeHead();
+        qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
+        nextRequest();
+    }
+    if (deliver)
+        emit sgGetSetting(kind, fields);
 }
 
 void Exchange::slTimeout()

@@ -139,6 +139,10 @@ void TstExchange::readOnOpen()
 {
     answerRead(*modem);
     QSignalSpy settings(exchange.get(), &Exchange::sgGetSetting);
+    // The next request is already on its way when a reply's values are delivered.
+    QList<int> queuedAtDelivery;
+    connect(exchange.get(), &Exchange::sgGetSetting, this,
+            [&] { queuedAtDelivery << exchange->countParsers(); });
 
     QVERIFY(open());
     QCOMPARE(portState->count(), 1);
@@ -164,6 +168,7 @@ void TstExchange::readOnOpen()
         QCOMPARE(settings.at(i).at(0).value<TypeParser>(), expected.at(i).first);
         QCOMPARE(settings.at(i).at(1).value<QByteArrayList>(), expected.at(i).second);
     }
+    QCOMPARE(queuedAtDelivery, (QList<int>{8, 7, 6, 5, 4, 3, 2, 1}));
     QCOMPARE(exchange->countParsers(), 0);
 }
 
