@@ -143,15 +143,6 @@ QPushButton *testButton(MainWindow *window)
     return nullptr;
 }
 
-// Moves a slider or dial with the keyboard: to its minimum, then up step by step.
-bool stepTo(QAbstractSlider *slider, int value)
-{
-    QTest::keyClick(slider, Qt::Key_Home);
-    for (int i = slider->minimum(); i < slider->maximum() && slider->value() < value; ++i)
-        QTest::keyClick(slider, Qt::Key_Up);
-    return slider->value() == value;
-}
-
 int powerIndexOf(quint16 code)
 {
     return ParamTables::instance()->indexOfTxPower(code);
@@ -160,7 +151,6 @@ int powerIndexOf(quint16 code)
 // What the simulator's log says became of the requests of one kind.
 struct Delivery
 {
-    int sends = 0;
     int dropped = 0;
     int garbled = 0;
     int clean = 0;      // replies that arrived exactly as the modem sent them
@@ -186,7 +176,6 @@ QMap<QByteArray, Delivery> deliveries(const SimProcess &sim, const QMap<QByteArr
     for (const SimProcess::LogEntry &e : sim.log()) {
         if (e.direction == ">>") {
             request = e.bytes;
-            ++result[request].sends;
         } else if (e.direction == "--" && e.note.endsWith(QLatin1String("dropped"))) {
             ++result[request].dropped;
         } else if (e.direction == "<<") {
@@ -276,6 +265,11 @@ void TstE2e::connectShowsModem()
     QVERIFY(app.button("READ")->isEnabled());
     // What was read is what the model holds for the modem's own settings.
     QCOMPARE(app.objects().data->settings().toHex(' '), image.left(Data::SettingsSize).toHex(' '));
+
+    clock.restart();
+    QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
+    qInfo("paced WRITE: %lld ms", clock.elapsed());
+    QCOMPARE(sim.state().toHex(' '), app.model().toHex(' '));
 }
 
 void TstE2e::editAndWrite()

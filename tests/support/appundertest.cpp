@@ -5,6 +5,7 @@
 #include "link/exchange.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QtTest>
@@ -89,4 +90,12 @@ void typeNumber(QWidget *spinBox, int value)
     QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(spinBox, QString::number(value));
     QTest::keyClick(spinBox, Qt::Key_Enter);
+}
+
+bool stepTo(QAbstractSlider *slider, int value)
+{
+    QTest::keyClick(slider, Qt::Key_Home);
+    for (int i = slider->minimum(); i < slider->maximum() && slider->value() < value; ++i)
+        QTest::keyClick(slider, Qt::Key_Up);
+    return slider->value() == value;
 }

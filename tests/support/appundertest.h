@@ -8,6 +8,7 @@
 
 class MainWindow;
 class QAbstractButton;
+class QAbstractSlider;
 class QComboBox;
 class QProgressBar;
 class QWidget;
@@ -52,6 +53,8 @@ private:
 bool chooseItem(QComboBox *box, const QString &text);
 // Replaces a spin box's text as typed, and confirms with Enter.
 void typeNumber(QWidget *spinBox, int value);
+// Moves a slider or dial with the keyboard: to its minimum, then up step by step.
+bool stepTo(QAbstractSlider *slider, int value);
 
 #include "control/mainwindow.h"
 
