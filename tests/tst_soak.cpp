@@ -45,6 +45,15 @@ constexpr int CheckPollWindows = 3;
 constexpr int FinalWriteAttempts = 3;
 constexpr qint64 MaxGrowthKb = 5 * 1024;
 
+// Slack for the last cycle and the closing WRITEs beyond the soak's own length.
+constexpr int FunctionSlackSeconds = 300;
+
+int soakSeconds()
+{
+    return qEnvironmentVariableIsSet("DIZ_SOAK_SECONDS") ? qEnvironmentVariableIntValue("DIZ_SOAK_SECONDS")
+                                                         : DefaultSeconds;
+}
+
 qint64 residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -86,9 +95,7 @@ void TstSoak::initTestCase()
 
 void TstSoak::readWriteCheckCycles()
 {
-    const int seconds = qEnvironmentVariableIsSet("DIZ_SOAK_SECONDS")
-                            ? qEnvironmentVariableIntValue("DIZ_SOAK_SECONDS")
-                            : DefaultSeconds;
+    const int seconds = soakSeconds();
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("soak for %d s, simulator seed %u", seconds, seed);
 
@@ -186,5 +193,11 @@ void TstSoak::readWriteCheckCycles()
 #endif
 }
 
-QTEST_MAIN(TstSoak)
+int main(int argc, char *argv[])
+{
+    // Qt Test ends a test function after five minutes unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((soakSeconds() + FunctionSlackSeconds) * 1000));
+    QTEST_MAIN_IMPL(TstSoak)
+}
 #include "tst_soak.moc"
