@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -25,6 +26,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DIZ_ASAN 1
@@ -54,8 +59,15 @@ int soakSeconds()
                                                          : DefaultSeconds;
 }
 
+// Resident memory held for good: the style's pixmap cache (bounded, 10 MB by
+// default) fills as channel buttons are painted at new sizes, and freed heap
+// pages stay resident until returned, so both are let go before measuring.
 qint64 residentKb()
 {
+    QPixmapCache::clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -122,7 +134,7 @@ void TstSoak::readWriteCheckCycles()
     auto *power = window->findChild<QDial *>();
 
     QByteArray lastWritten; // the model of the last WRITE the modem took whole
-    int writes = 0, failedWrites = 0, cycles = 0;
+    int writes = 0, failedWrites = 0, cycles = 0, pollsLogged = 0;
     qint64 warmKb = -1, peakGrowthKb = 0;
     QElapsedTimer clock;
     clock.start();
@@ -160,7 +172,9 @@ void TstSoak::readWriteCheckCycles()
         const int polls = sent.count();
         QTest::qWait(PollWindowMs / 2);
         QCOMPARE(sent.count(), polls);
-        QCOMPARE(sim.requestCount("!01"), polls);
+        for (const SimProcess::LogEntry &e : sim.takeNewLog())
+            pollsLogged += e.direction == ">>" && e.bytes.startsWith("!01") ? 1 : 0;
+        QCOMPARE(pollsLogged, polls);
 
         ++cycles;
         const qint64 kb = residentKb();

@@ -18,6 +18,28 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QList<SimProcess::LogEntry> parseLog(const QByteArray &text)
+{
+    // "<timestamp> <dir> <hex bytes>  <note>"; the bytes or the note may be missing.
+    QList<SimProcess::LogEntry> entries;
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray &line : lines) {
+        const int afterTime = line.indexOf(' ');
+        if (afterTime < 0 || line.size() < afterTime + 3)
+            continue;
+        SimProcess::LogEntry entry;
+        entry.direction = line.mid(afterTime + 1, 2);
+        const QByteArray rest = line.mid(afterTime + 3);
+        const int noteAt = rest.indexOf("  ");
+        const QByteArray hex = (noteAt < 0 ? rest : rest.left(noteAt)).trimmed();
+        entry.bytes = QByteArray::fromHex(hex);
+        if (noteAt >= 0)
+            entry.note = QString::fromUtf8(rest.mid(noteAt + 2));
+        entries << entry;
+    }
+    return entries;
+}
+
 } // namespace
 
 SimProcess::SimProcess(const QStringList &arguments)
@@ -60,24 +82,18 @@ QByteArray SimProcess::state() const
 
 QList<SimProcess::LogEntry> SimProcess::log() const
 {
-    // "<timestamp> <dir> <hex bytes>  <note>"; the bytes or the note may be missing.
-    QList<LogEntry> entries;
-    const QList<QByteArray> lines = readAll(dir.filePath(LogFile)).split('\n');
-    for (const QByteArray &line : lines) {
-        const int afterTime = line.indexOf(' ');
-        if (afterTime < 0 || line.size() < afterTime + 3)
-            continue;
-        LogEntry entry;
-        entry.direction = line.mid(afterTime + 1, 2);
-        const QByteArray rest = line.mid(afterTime + 3);
-        const int noteAt = rest.indexOf("  ");
-        const QByteArray hex = (noteAt < 0 ? rest : rest.left(noteAt)).trimmed();
-        entry.bytes = QByteArray::fromHex(hex);
-        if (noteAt >= 0)
-            entry.note = QString::fromUtf8(rest.mid(noteAt + 2));
-        entries << entry;
-    }
-    return entries;
+    return parseLog(readAll(dir.filePath(LogFile)));
+}
+
+QList<SimProcess::LogEntry> SimProcess::takeNewLog()
+{
+    QFile file(dir.filePath(LogFile));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(logRead))
+        return {};
+    const QByteArray text = file.readAll();
+    const int complete = text.lastIndexOf('\n') + 1; // a line still being written waits
+    logRead += complete;
+    return parseLog(text.left(complete));
 }
 
 int SimProcess::requestCount(const QByteArray &prefix) const

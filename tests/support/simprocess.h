@@ -41,6 +41,8 @@ public:
     // The modem's 148-byte configuration as of its last accepted block write.
     QByteArray state() const;
     QList<LogEntry> log() const;
+    // The entries logged since the previous call: a long run reads its log once.
+    QList<LogEntry> takeNewLog();
     // Requests that reached the modem and begin with `prefix`.
     int requestCount(const QByteArray &prefix) const;
 
@@ -49,6 +51,7 @@ private:
     QProcess process;
     QString device;
     QString error;
+    qint64 logRead = 0;
 };
 
 #endif // TESTS_SIMPROCESS_H
