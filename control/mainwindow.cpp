@@ -677,17 +677,24 @@ void MainWindow::openSettings()
     if (fileName.isEmpty())
         return;
     QFile file(fileName);
+    QByteArray radioSetup;
+    QByteArray fs;
     if (file.open(QIODevice::ReadOnly)) {
         // A short file loads the blocks it holds completely and keeps the rest.
         data->setSettings(file.read(Data::SettingsSize))
-            && setBlockBytes(RF_cmdPropRadioDivSetup, file.read(RadioSetupSize))
-            && setBlockBytes(RF_cmdFs, file.read(FsSize))
+            && setBlockBytes(RF_cmdPropRadioDivSetup, radioSetup = file.read(RadioSetupSize))
+            && setBlockBytes(RF_cmdFs, fs = file.read(FsSize))
             && setBlockBytes(RF_cmdPropTx, file.read(PropTxSize))
             && setBlockBytes(RF_cmdPropRx, file.read(PropRxSize));
     } else {
         qCWarning(lcWindow) << "cannot read" << fileName << file.errorString();
     }
     refreshAll();
+    // Showing the new frame size and speed derives a radio rate and channel
+    // plan of their own, overwriting the loaded rate word and frequency; take
+    // the radio blocks over again as a READ does, so WRITE sends the file.
+    applyRadioSetup({radioSetup});
+    applyFs({fs});
 }
 
 // ---------------------------------------------------------------- helpers

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: starts the demo (scripts/run.sh --demo) on a
+# virtual X display, presses Connect, waits for the READ and saves the window.
+# Installs Xvfb, xdotool and ImageMagick if they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+OUT=${1:-docs/screenshot.png}
+scripts/deps.sh xvfb xdotool imagemagick
+
+if [ -z "${DIZ_SCREENSHOT_DISPLAY:-}" ]; then
+    # Again, inside a fresh virtual display.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" "${OUT}"
+fi
+
+mkdir -p "$(dirname "${OUT}")"
+DEMO_LOG=$(mktemp "${TMPDIR:-/tmp}/diz-screenshot.XXXXXX")
+scripts/run.sh --demo > "${DEMO_LOG}" 2>&1 &
+DEMO_PID=$!
+
+# The build may take a while on a fresh clone.
+WINDOW=$(timeout 900 xdotool search --sync --onlyvisible --class diz | head -n 1)
+DIZ_PID=$(xdotool getwindowpid "${WINDOW}")
+finish() {
+    kill "${DIZ_PID}" 2>/dev/null || true # the demo then stops the simulator
+    wait "${DEMO_PID}" 2>/dev/null || true
+    rm -f "${DEMO_LOG}"
+}
+trap finish EXIT
+
+# Tall enough to show every panel without scrolling.
+xdotool windowmove --sync "${WINDOW}" 0 0 || true
+xdotool windowsize --sync "${WINDOW}" 1000 1000 || true
+
+# The port list has the focus and the simulator's port preselected; Connect is next.
+xdotool windowfocus --sync "${WINDOW}"
+sleep 1
+xdotool key --window "${WINDOW}" Tab space
+
+# The title names the firmware once its reply is in; the rest of the READ follows within a second.
+for _ in $(seq 100); do
+    xdotool getwindowname "${WINDOW}" | grep -q "Firmware:" && break
+    sleep 0.1
+done
+if ! xdotool getwindowname "${WINDOW}" | grep -q "Firmware:"; then
+    echo "screenshot.sh: the READ did not complete; the demo said:" >&2
+    cat "${DEMO_LOG}" >&2
+    exit 1
+fi
+sleep 1.5
+
+import -window "${WINDOW}" "${OUT}"
+echo "saved ${OUT}"

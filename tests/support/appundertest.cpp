@@ -1,0 +1,101 @@
+#include "support/appundertest.h"
+
+#include "app/data.h"
+#include "app/radioblocks.h"
+#include "link/exchange.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+const char ExtraPortsVariable[] = "DIZ_EXTRA_PORTS";
+
+} // namespace
+
+AppUnderTest::AppUnderTest(const QString &extraPort)
+{
+    qputenv(ExtraPortsVariable, extraPort.toLocal8Bit());
+    app = createAppObjects();
+}
+
+AppUnderTest::~AppUnderTest()
+{
+    delete app.window;
+    delete app.exchange;
+    delete app.data;
+    qunsetenv(ExtraPortsVariable);
+}
+
+bool AppUnderTest::connectTo(const QString &port)
+{
+    if (!chooseItem(control<QComboBox>(QStringLiteral("PortName")), port))
+        return false;
+    press(QStringLiteral("pbOpen"));
+    return button(QStringLiteral("pbOpen"))->text() == QLatin1String("Disconnect");
+}
+
+void AppUnderTest::press(const QString &name)
+{
+    QAbstractButton *b = button(name);
+    if (b)
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        qWarning("no button %s", qPrintable(name));
+}
+
+bool AppUnderTest::runSequence(const QString &command, int timeoutMs)
+{
+    press(command);
+    // The link reports 0 before it sends the first request, inside the press.
+    if (progress()->value() != 0)
+        return false;
+    return QTest::qWaitFor([this] { return progress()->value() == 100; }, timeoutMs);
+}
+
+QProgressBar *AppUnderTest::progress() const
+{
+    for (QProgressBar *p : app.window->findChildren<QProgressBar *>())
+        if (p->format() != QLatin1String("Distance %"))
+            return p;
+    return nullptr;
+}
+
+QAbstractButton *AppUnderTest::button(const QString &name) const
+{
+    return control<QAbstractButton>(name);
+}
+
+QByteArray AppUnderTest::model() const
+{
+    return app.data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
+         + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
+}
+
+bool chooseItem(QComboBox *box, const QString &text)
+{
+    if (!box || box->findText(text) < 0)
+        return false;
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    return box->currentText() == text;
+}
+
+void typeNumber(QWidget *spinBox, int value)
+{
+    QTest::keyClick(spinBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spinBox, QString::number(value));
+    QTest::keyClick(spinBox, Qt::Key_Enter);
+}
+
+bool stepTo(QAbstractSlider *slider, int value)
+{
+    QTest::keyClick(slider, Qt::Key_Home);
+    for (int i = slider->minimum(); i < slider->maximum() && slider->value() < value; ++i)
+        QTest::keyClick(slider, Qt::Key_Up);
+    return slider->value() == value;
+}
