@@ -94,14 +94,7 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
 
 void runReplies(fuzz::App &app, fuzz::Input &in)
 {
-    const int cuts = in.byte() % (MaxCuts + 1);
-    QList<int> lengths;
-    for (int i = 0; i < cuts; ++i)
-        lengths.append(in.byte());
-    QByteArrayList chunks;
-    for (int len : lengths)
-        chunks.append(in.take(len));
-    chunks.append(in.rest());
+    const QByteArrayList chunks = in.chunks(MaxCuts);
 
     RequestInputs none;
     int head = 0;

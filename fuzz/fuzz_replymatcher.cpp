@@ -136,14 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const RequestSpec spec = makeRequestSpec(kind, inputs);
     checkPattern(spec);
 
-    const int cuts = in.byte() % (MaxCuts + 1);
-    QList<int> lengths;
-    for (int i = 0; i < cuts; ++i)
-        lengths.append(in.byte());
-    QByteArrayList chunks;
-    for (int len : lengths)
-        chunks.append(in.take(len));
-    chunks.append(in.rest());
+    const QByteArrayList chunks = in.chunks(MaxCuts);
 
     Parser parser(spec);
     ReferenceMatcher reference(spec.answer, spec.mask);

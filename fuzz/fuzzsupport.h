@@ -79,6 +79,22 @@ public:
     }
     QByteArray rest() { return take(bytes.size() - pos); }
 
+    // The rest of the input cut into up to `maxCuts` + 1 chunks: one byte
+    // gives the number of cuts, one byte each the length of a chunk, and the
+    // last chunk is whatever remains.
+    QByteArrayList chunks(int maxCuts)
+    {
+        const int cuts = byte() % (maxCuts + 1);
+        QList<int> lengths;
+        for (int i = 0; i < cuts; ++i)
+            lengths.append(byte());
+        QByteArrayList parts;
+        for (int len : lengths)
+            parts.append(take(len));
+        parts.append(rest());
+        return parts;
+    }
+
 private:
     QByteArray bytes;
     int pos = 0;
