@@ -1,14 +1,11 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+    configureApplication();
 
     // The window, the device link and the shared data live until the process ends.
     createAppObjects();

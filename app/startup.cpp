@@ -5,8 +5,9 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QStyleFactory>
 
 namespace {
 
@@ -51,6 +52,13 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
 }
 
 } // namespace
+
+void configureApplication()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+}
 
 AppObjects createAppObjects()
 {

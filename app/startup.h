@@ -12,6 +12,10 @@ struct AppObjects {
     MainWindow *window;
 };
 
+// Gives the application its style and its identity in the settings store
+// (the remembered port lives there). Call once the QApplication exists.
+void configureApplication();
+
 // Creates the shared data, the device link and the main window, shows the
 // window centred on its screen at least 660 x 550, and joins the window's
 // commands to the device link and the link's reports to the window. The

@@ -17,7 +17,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -134,9 +133,7 @@ int main(int argc, char *argv[])
 {
     ShownProbe::mark("main");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+    configureApplication();
 
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.value(1);

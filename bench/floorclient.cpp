@@ -7,7 +7,7 @@
 
 #include "app/data.h"
 #include "link/parser.h"
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // that would complete a pattern or break the reply after it is redrawn, so each reply is
 // matched exactly once, and the count of matches checks the run.
 #include "link/parser.h"
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

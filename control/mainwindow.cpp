@@ -5,6 +5,7 @@
 #include "app/logging.h"
 #include "app/paramtables.h"
 #include "app/radioblocks.h"
+#include "app/settingsimage.h"
 #include "control/radiocalc.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
@@ -53,6 +54,8 @@ constexpr quint8 RxBwBase = 0x20;
 // Filters by radio rate when a rate is chosen from the table.
 constexpr int RxBwMediumRate = 38400;
 constexpr int RxBwFastRate = 115200;
+constexpr quint8 RxBwMedium = 0x23;
+constexpr quint8 RxBwFast = 0x26;
 
 constexpr int FreezePanelHeight = 75;
 
@@ -82,11 +85,27 @@ QString fieldText(const QByteArray &field)
     return QString::fromLatin1(zero < 0 ? field : field.left(zero));
 }
 
-quint32 symbolRate() { return readU32(RF_cmdPropRadioDivSetup, RadioSetupField::SymbolRate); }
-quint16 modulationWord() { return readU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation); }
-quint32 rateWord() { return (symbolRate() >> RateWordShift) & RateWordMask; }
-int deviationField() { return modulationWord() >> DeviationShift; }
-quint16 txPowerCode() { return readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower); }
+// Fields of a radio setup block: the model's unless another image is given.
+quint32 symbolRate(const quint8 *setup = RF_cmdPropRadioDivSetup)
+{
+    return readU32(setup, RadioSetupField::SymbolRate);
+}
+quint16 modulationWord(const quint8 *setup = RF_cmdPropRadioDivSetup)
+{
+    return readU16(setup, RadioSetupField::Modulation);
+}
+quint32 rateWord(const quint8 *setup = RF_cmdPropRadioDivSetup)
+{
+    return (symbolRate(setup) >> RateWordShift) & RateWordMask;
+}
+int deviationField(const quint8 *setup = RF_cmdPropRadioDivSetup)
+{
+    return modulationWord(setup) >> DeviationShift;
+}
+quint16 txPowerCode(const quint8 *setup = RF_cmdPropRadioDivSetup)
+{
+    return readU16(setup, RadioSetupField::TxPower);
+}
 
 void setRateWord(quint32 word)
 {
@@ -370,18 +389,16 @@ void MainWindow::applyRadioSetup(const QByteArrayList &val)
 {
     if (val.size() != 1 || val.first().size() != RadioSetupSize)
         return;
-    const QByteArray &block = val.first();
-    auto b = [&block](int i) { return quint32(quint8(block.at(i))); };
+    const auto *modem = reinterpret_cast<const quint8 *>(val.first().constData());
+    const int d = deviationField(modem);
+    const quint32 w = rateWord(modem);
 
-    const int d = int((b(15) << 5) | (b(14) >> 3));
-    const quint32 w = ((b(19) & 0x1F) << 16) | (b(18) << 8) | b(17);
-
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = quint8(b(20));
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, quint16(b(26) | (b(27) << 8)));
+    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = modem[RadioSetupField::RxBw];
+    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, txPowerCode(modem));
     setDeviationField(d);
     setRateWord(w);
-    setLowSixBits(RadioSetupField::PreamConf, int(b(21)));
-    setLowSixBits(RadioSetupField::FormatConf, int(b(22)));
+    setLowSixBits(RadioSetupField::PreamConf, modem[RadioSetupField::PreamConf]);
+    setLowSixBits(RadioSetupField::FormatConf, modem[RadioSetupField::FormatConf]);
 
     const int deviationHz = d * DeviationStepHz;
     qCDebug(lcWindow) << "!!!!!!!!!!!! modulationIndex" << deviationHz;
@@ -617,9 +634,9 @@ void MainWindow::editRadioDataRate(int index)
 
     quint8 rxBw = RxBwBase;
     if (rate >= RxBwFastRate)
-        rxBw = 0x26;
+        rxBw = RxBwFast;
     else if (rate >= RxBwMediumRate)
-        rxBw = 0x23;
+        rxBw = RxBwMedium;
     RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = rxBw;
 
     radioPanel->setValue(QStringLiteral("Deviation"), int(d & DeviationMask) * DeviationStepHz);
@@ -664,11 +681,7 @@ void MainWindow::saveSettings()
         qCWarning(lcWindow) << "cannot write" << fileName << file.errorString();
         return;
     }
-    file.write(data->settings());
-    file.write(blockBytes(RF_cmdPropRadioDivSetup));
-    file.write(blockBytes(RF_cmdFs));
-    file.write(blockBytes(RF_cmdPropTx));
-    file.write(blockBytes(RF_cmdPropRx));
+    file.write(SettingsImage::capture(*data));
 }
 
 void MainWindow::openSettings()
@@ -677,24 +690,18 @@ void MainWindow::openSettings()
     if (fileName.isEmpty())
         return;
     QFile file(fileName);
-    QByteArray radioSetup;
-    QByteArray fs;
-    if (file.open(QIODevice::ReadOnly)) {
-        // A short file loads the blocks it holds completely and keeps the rest.
-        data->setSettings(file.read(Data::SettingsSize))
-            && setBlockBytes(RF_cmdPropRadioDivSetup, radioSetup = file.read(RadioSetupSize))
-            && setBlockBytes(RF_cmdFs, fs = file.read(FsSize))
-            && setBlockBytes(RF_cmdPropTx, file.read(PropTxSize))
-            && setBlockBytes(RF_cmdPropRx, file.read(PropRxSize));
-    } else {
+    QByteArray image;
+    if (file.open(QIODevice::ReadOnly))
+        image = file.read(SettingsImage::Size);
+    else
         qCWarning(lcWindow) << "cannot read" << fileName << file.errorString();
-    }
+    SettingsImage::restore(data, image);
     refreshAll();
     // Showing the new frame size and speed derives a radio rate and channel
     // plan of their own, overwriting the loaded rate word and frequency; take
     // the radio blocks over again as a READ does, so WRITE sends the file.
-    applyRadioSetup({radioSetup});
-    applyFs({fs});
+    applyRadioSetup({SettingsImage::radioSetupOf(image)});
+    applyFs({SettingsImage::fsOf(image)});
 }
 
 // ---------------------------------------------------------------- helpers

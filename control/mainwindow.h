@@ -1,7 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QByteArrayList>
 #include <QMainWindow>

@@ -1,8 +1,7 @@
 #include "control/radiocalc.h"
 
 #include "app/logging.h"
-
-#include <QSettings>
+#include "app/rangefile.h"
 
 #include <cmath>
 #include <limits>
@@ -34,8 +33,6 @@ constexpr int FastReferenceSpeed = 115200;
 constexpr int FastReferenceFrame = 13;
 constexpr int MaxPowerSteps = 16;
 
-const QString RangeFileName = QStringLiteral("diz.ini");
-
 // Channel plan by the widest filter it fits: up to this many Hz, so many channels.
 struct ChannelPlan {
     int upToHz;
@@ -47,18 +44,9 @@ const ChannelPlan ChannelPlans[] = {
     {155000, 3, 166}, {236000, 2, 250}, {std::numeric_limits<int>::max(), 1, 500},
 };
 
-QVariant rangeValue(const QString &group, const QString &key, const QVariant &fallback)
-{
-    QSettings ini(RangeFileName, QSettings::IniFormat);
-    ini.beginGroup(group);
-    const QVariant value = ini.value(key, fallback);
-    ini.endGroup();
-    return value;
-}
-
 int frameBound(int speed, const char *suffix, int fallback)
 {
-    return rangeValue(QStringLiteral("Frames"), QString::number(speed) + QLatin1String(suffix), fallback)
+    return rangeFileValue(QStringLiteral("Frames"), QString::number(speed) + QLatin1String(suffix), fallback)
         .toInt();
 }
 
@@ -105,7 +93,7 @@ int rateOfWord(quint32 rateWord)
 double frameRatio(int speed, int preamble, int syncBits, int a, int b)
 {
     const QString key = QStringLiteral("%1_%2_%3_%4_%5").arg(speed).arg(preamble).arg(syncBits).arg(a).arg(b);
-    return rangeValue(QStringLiteral("Ratio"), key, 0).toDouble();
+    return rangeFileValue(QStringLiteral("Ratio"), key, 0).toDouble();
 }
 
 int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes)

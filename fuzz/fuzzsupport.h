@@ -10,7 +10,7 @@
 #include "control/mainwindow.h"
 #include "app/radioblocks.h"
 #include "link/exchange.h"
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #ifndef EXCHANGE_H
 #define EXCHANGE_H
 
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

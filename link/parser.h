@@ -1,7 +1,7 @@
 #ifndef PARSER_H
 #define PARSER_H
 
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,5 +1,5 @@
 #include "link/parser.h"
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

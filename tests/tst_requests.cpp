@@ -1,7 +1,7 @@
 #include "app/data.h"
 #include "app/radioblocks.h"
 #include "link/exchange.h"
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include <QtTest>
 

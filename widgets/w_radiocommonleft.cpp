@@ -2,13 +2,13 @@
 
 #include "app/logging.h"
 #include "app/paramtables.h"
+#include "app/rangefile.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString RangeFile = QStringLiteral("diz.ini");
 const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
 
 struct TimeoutDefault {
@@ -146,10 +145,7 @@ quint32 W_RadioCommonLeft::serialTimeoutForBaud(quint32 speed)
     if (known == std::end(TimeoutDefaults)) {
         qCInfo(lcPanels, "Несуществующая скорость 485");
     } else {
-        QSettings range(RangeFile, QSettings::IniFormat);
-        range.beginGroup(SerialTimeoutGroup);
-        timeout = quint32(range.value(QString::number(speed), known->timeout).toInt());
-        range.endGroup();
+        timeout = quint32(rangeFileValue(SerialTimeoutGroup, QString::number(speed), known->timeout).toInt());
     }
     serialTimeoutBox->setValue(quint16(timeout));
     return timeout;

@@ -1,6 +1,7 @@
 #include "widgets/w_test.h"
 
 #include "app/logging.h"
+#include "link/requestcatalogue.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,9 +27,6 @@ constexpr Qt::GlobalColor Empty = Qt::gray;
 constexpr Qt::GlobalColor Sent = Qt::yellow;
 constexpr Qt::GlobalColor Answered = Qt::green;
 constexpr Qt::GlobalColor TimedOut = Qt::red;
-
-// Test requests begin with this text and the polled address byte.
-const char TestTag[] = "!01";
 
 } // namespace
 
@@ -176,8 +174,8 @@ bool W_Test::isTestOn() const
 W_Adres *W_Test::findAdres(const QByteArray &request) const
 {
     for (W_Adres *row : rows) {
-        const QByteArray tag = QByteArray(TestTag) + char(quint8(row->adres()));
-        if (request.startsWith(tag))
+        // A test request begins with the poll of its address.
+        if (request.startsWith(testPollRequest(quint8(row->adres()))))
             return row;
     }
     return nullptr;

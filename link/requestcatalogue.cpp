@@ -1,4 +1,4 @@
-#include "link/requestspec.h"
+#include "link/requestcatalogue.h"
 
 #include "app/radioblocks.h"
 #include "app/data.h"

@@ -1,5 +1,5 @@
-#ifndef REQUESTSPEC_H
-#define REQUESTSPEC_H
+#ifndef REQUESTCATALOGUE_H
+#define REQUESTCATALOGUE_H
 
 #include <QByteArray>
 #include <QMetaType>
@@ -73,4 +73,4 @@ QByteArray testPollAnswer(quint8 address);
 // 0 for kinds whose reply delivers nothing.
 int deliveredFieldCount(TypeParser kind);
 
-#endif // REQUESTSPEC_H
+#endif // REQUESTCATALOGUE_H
