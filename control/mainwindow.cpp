@@ -169,6 +169,11 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     mainLayout = new QVBoxLayout(centralPanel);
     mainLayout->setContentsMargins(10, 1, 10, 5);
 
+    // The panels are built in place inside the window: moving a finished tree
+    // of six hundred widgets into it would resolve the fonts, palettes and
+    // style sheets of every one of them once more, a sizeable share of the
+    // start-up time.
+    setCentralWidget(centralPanel);
     scrollContent = new W_QWidget;
     scrollArea->setWidget(scrollContent);
     scrollArea->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +181,7 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     data = sharedData;
     tables = ParamTables::instance();
 
-    portPanel = new W_ComPort;
+    portPanel = new W_ComPort(centralPanel);
     portPanel->connectControls();
     mainLayout->addWidget(portPanel);
 
@@ -192,8 +197,9 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     mainLayout->addWidget(keyPanel);
     keyPanel->connectControls();
     keyPanel->setEnabled(false);
+    mainLayout->addWidget(scrollArea);
 
-    radioPanel = new W_Radio;
+    radioPanel = new W_Radio(scrollContent);
     radioPanel->connectControls();
     grid->addWidget(radioPanel, 2, 0, 2, 2);
 
@@ -202,7 +208,7 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     rs485Panel->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(rs485Panel, 2, 2);
 
-    identPanel = new W_Ident(&identCode);
+    identPanel = new W_Ident(&identCode, scrollContent);
     identPanel->connectControls();
     identPanel->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(identPanel, 3, 2);
@@ -214,17 +220,13 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
 
     grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 3);
 
-    testPanel = new W_Test;
+    testPanel = new W_Test(scrollContent);
     testPanel->connectControls();
     grid->addWidget(testPanel, 6, 0, 1, 3);
-
-    mainLayout->addWidget(scrollArea);
 
     progressBar = new QProgressBar(this);
     progressBar->setMaximum(100);
     mainLayout->addWidget(progressBar);
-
-    setCentralWidget(centralPanel);
 
     const auto intChange = qOverload<QString, int>(&W_QWidget::sgValueChange);
     const auto doubleChange = qOverload<QString, double>(&W_QWidget::sgValueChange);

@@ -7,18 +7,27 @@
 #include "support/clicks.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
+#include "widgets/w_comport.h"
+#include "widgets/w_freezprotection.h"
+#include "widgets/w_ident.h"
+#include "widgets/w_key.h"
 #include "widgets/w_qwidget.h"
+#include "widgets/w_radio.h"
+#include "widgets/w_rs485.h"
+#include "widgets/w_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -61,6 +70,7 @@ private slots:
     void cleanup();
 
     void startsClosedWithCodeShown();
+    void panelsInPlace();
     void markerFileTruncated();
     void settingsBlockRefreshesPanels();
     void settingsBlockOfWrongSizeIgnored_data();
@@ -181,6 +191,46 @@ void TstMainWindow::startsClosedWithCodeShown()
     QVERIFY(avg > 0);
     QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(avg));
     QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
+}
+
+// Port row, command bar, the scrolled parameter grid and the progress bar,
+// top to bottom, with every panel in its cell of the grid.
+void TstMainWindow::panelsInPlace()
+{
+    auto *column = qobject_cast<QVBoxLayout *>(window->centralWidget()->layout());
+    QVERIFY(column);
+    QCOMPARE(column->count(), 4);
+    QVERIFY(qobject_cast<W_ComPort *>(column->itemAt(0)->widget()));
+    QVERIFY(qobject_cast<W_Key *>(column->itemAt(1)->widget()));
+    auto *scroll = qobject_cast<QScrollArea *>(column->itemAt(2)->widget());
+    QVERIFY(scroll);
+    QVERIFY(qobject_cast<QProgressBar *>(column->itemAt(3)->widget()));
+    for (int i = 1; i < column->count(); ++i)
+        QVERIFY(column->itemAt(i)->widget()->y() > column->itemAt(i - 1)->widget()->y());
+
+    auto *grid = qobject_cast<QGridLayout *>(scroll->widget()->layout());
+    QVERIFY(grid);
+    struct Cell { const char *panel; int row, column, rowSpan, columnSpan; };
+    const Cell cells[] = {
+        {"W_Radio", 2, 0, 2, 2}, {"W_Rs485", 2, 2, 1, 1}, {"W_Ident", 3, 2, 1, 1},
+        {"W_FreezProtection", 4, 0, 1, 3}, {"W_Test", 6, 0, 1, 3},
+    };
+    for (const Cell &cell : cells) {
+        int found = -1;
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget *w = grid->itemAt(i)->widget();
+            if (w && QLatin1String(w->metaObject()->className()) == QLatin1String(cell.panel))
+                found = i;
+        }
+        QVERIFY2(found >= 0, cell.panel);
+        QCOMPARE(grid->itemAt(found)->widget()->parentWidget(), scroll->widget());
+        int row, col, rowSpan, colSpan;
+        grid->getItemPosition(found, &row, &col, &rowSpan, &colSpan);
+        QCOMPARE(row, cell.row);
+        QCOMPARE(col, cell.column);
+        QCOMPARE(rowSpan, cell.rowSpan);
+        QCOMPARE(colSpan, cell.columnSpan);
+    }
 }
 
 void TstMainWindow::markerFileTruncated()

@@ -16,9 +16,9 @@
 
 namespace {
 
-QSpinBox *spinBox(const QString &name, int maximum)
+QSpinBox *spinBox(QWidget *parent, const QString &name, int maximum)
 {
-    auto *box = new QSpinBox;
+    auto *box = new QSpinBox(parent);
     box->setObjectName(name);
     box->setRange(0, maximum);
     box->setSingleStep(1);
@@ -30,35 +30,38 @@ QSpinBox *spinBox(const QString &name, int maximum)
 W_Radio::W_Radio(QWidget *parent)
     : W_QWidget(parent)
 {
-    auto *outer = new QGridLayout;
+    // Every control is created inside its final parent: moving a built
+    // subtree into this styled panel would resolve fonts, palettes and the
+    // style sheet of all its widgets once more.
+    auto *outer = new QGridLayout(this);
     outer->setContentsMargins(10, 3, 0, 0);
     setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; padding-bottom: 0spx;}"));
 
-    radioGroup = new QGroupBox(QStringLiteral("Radio Module                    Subband (868.7-869.2 MHz)"));
+    radioGroup = new QGroupBox(QStringLiteral("Radio Module                    Subband (868.7-869.2 MHz)"), this);
     auto *grid = new QGridLayout(radioGroup);
     grid->setSpacing(0);
 
-    delay = new RadioDelay;
+    delay = new RadioDelay(radioGroup);
     delay->setMaximumHeight(30);
-    quality = new W_Quality;
+    quality = new W_Quality(radioGroup);
     quality->setMaximumHeight(35);
-    rate = new W_RadioRate;
+    rate = new W_RadioRate(radioGroup);
     rate->setMaximumHeight(55);
     rate->connectControls();
-    chanel = new W_Chanel;
+    chanel = new W_Chanel(radioGroup);
     chanel->setMaximumHeight(68);
-    common = new W_RadioCommonLeft;
+    common = new W_RadioCommonLeft(radioGroup);
     common->setMaximumHeight(220);
 
-    modulationBox = new QDoubleSpinBox;
+    modulationBox = new QDoubleSpinBox(radioGroup);
     modulationBox->setObjectName(QStringLiteral("Modulation Index"));
     modulationBox->setDecimals(1);
     modulationBox->setRange(0.5, 1.0);
     modulationBox->setSingleStep(0.1);
-    serialTimeoutBox = spinBox(QStringLiteral("Serial Timeout"), 10000);
-    testAddressBox = spinBox(QStringLiteral("Test address"), 63);
+    serialTimeoutBox = spinBox(radioGroup, QStringLiteral("Serial Timeout"), 10000);
+    testAddressBox = spinBox(radioGroup, QStringLiteral("Test address"), 63);
 
-    power = new W_Power;
+    power = new W_Power(radioGroup);
     power->setObjectName(QStringLiteral("Power"));
     power->setMaximumHeight(110);
 
@@ -67,11 +70,11 @@ W_Radio::W_Radio(QWidget *parent)
     grid->addWidget(rate, 2, 0, 1, 3);
     grid->addWidget(chanel, 3, 0, 1, 3);
     grid->addWidget(common, 4, 0, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Modulation Index:  ")), 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Modulation Index:  "), radioGroup), 4, 1);
     grid->addWidget(modulationBox, 4, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Serial Timeout:")), 5, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Serial Timeout:"), radioGroup), 5, 1);
     grid->addWidget(serialTimeoutBox, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Address:")), 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Address:"), radioGroup), 6, 1);
     grid->addWidget(testAddressBox, 6, 2);
     grid->addWidget(power, 7, 1, 1, 2);
 
@@ -86,7 +89,6 @@ W_Radio::W_Radio(QWidget *parent)
     });
 
     outer->addWidget(radioGroup, 0, 0);
-    setLayout(outer);
 }
 
 void W_Radio::setSerialTimeoutForBaud(quint32 speed)

@@ -35,26 +35,26 @@ const QStringList RxFilterItems = {
     "236 kHz", "311 kHz", "392 kHz", "471 kHz", "622 kHz", "784 kHz", "942 kHz", "1243 kHz",
 };
 
-QSpinBox *spinBox(const QString &name, int minimum, int maximum, int step = 1)
+QSpinBox *spinBox(QWidget *parent, const QString &name, int minimum, int maximum, int step = 1)
 {
-    auto *box = new QSpinBox;
+    auto *box = new QSpinBox(parent);
     box->setObjectName(name);
     box->setRange(minimum, maximum);
     box->setSingleStep(step);
     return box;
 }
 
-QComboBox *comboBox(const QString &name, const QStringList &items)
+QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &items)
 {
-    auto *box = new QComboBox;
+    auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(items);
     return box;
 }
 
-QLineEdit *lineEdit(const QString &name, const QString &text)
+QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *edit = new QLineEdit(text);
+    auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     return edit;
 }
@@ -65,9 +65,9 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     : W_QWidget(parent)
     , tables(ParamTables::instance())
     , grid(new QGridLayout(this))
-    , channelBox(comboBox(QStringLiteral("Chanel"), tables->channelLabels()))
-    , modulationBox(new QDoubleSpinBox)
-    , serialTimeoutBox(spinBox(QStringLiteral("Serial Timeout"), 0, 10000))
+    , channelBox(comboBox(this, QStringLiteral("Chanel"), tables->channelLabels()))
+    , modulationBox(new QDoubleSpinBox(this))
+    , serialTimeoutBox(spinBox(this, QStringLiteral("Serial Timeout"), 0, 10000))
 {
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 20, 0);
@@ -77,25 +77,25 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     modulationBox->setRange(0.5, 1.0);
     modulationBox->setSingleStep(0.1);
 
-    QSpinBox *preamble = spinBox(QStringLiteral("Preamp bytes"), 1, 32);
+    QSpinBox *preamble = spinBox(this, QStringLiteral("Preamp bytes"), 1, 32);
     preamble->setValue(2);
-    QSpinBox *synchroBits = spinBox(QStringLiteral("Synchro Bits"), 8, 32);
+    QSpinBox *synchroBits = spinBox(this, QStringLiteral("Synchro Bits"), 8, 32);
     synchroBits->setValue(16);
 
     const bool shown = true, hidden = false, enabled = true, disabled = false;
     addRow(0, "Chanel", channelBox, hidden, enabled);
     addRow(1, "Modulation Index:", modulationBox, hidden, enabled);
-    addRow(2, "Deviation (Hz):", spinBox(QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
-    addRow(3, "Signal Band (Hz):", spinBox(QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
-    addRow(4, "RX Filter:", comboBox(QStringLiteral("RX Filter"), RxFilterItems), shown, disabled);
-    addRow(5, "Address:", spinBox(QStringLiteral("Test address"), 0, 63), hidden, enabled);
-    addRow(6, "Flow Control:", comboBox(QStringLiteral("Flow control"), {"None", "HardWare"}), hidden, enabled);
+    addRow(2, "Deviation (Hz):", spinBox(this, QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
+    addRow(3, "Signal Band (Hz):", spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
+    addRow(4, "RX Filter:", comboBox(this, QStringLiteral("RX Filter"), RxFilterItems), shown, disabled);
+    addRow(5, "Address:", spinBox(this, QStringLiteral("Test address"), 0, 63), hidden, enabled);
+    addRow(6, "Flow Control:", comboBox(this, QStringLiteral("Flow control"), {"None", "HardWare"}), hidden, enabled);
     addRow(7, "Serial Timeout:", serialTimeoutBox, hidden, enabled);
-    addRow(8, "Frame Size (byte):  ", spinBox(QStringLiteral("Frame size"), 0, 127), shown, disabled);
+    addRow(8, "Frame Size (byte):  ", spinBox(this, QStringLiteral("Frame size"), 0, 127), shown, disabled);
     addRow(9, "Preamp Bytes:", preamble, shown, disabled);
     addRow(10, "Synchro Bits:", synchroBits, hidden, disabled);
-    addRow(11, "Radio Module:", lineEdit(QStringLiteral("Radio module"), QString()), shown, disabled);
-    addRow(12, "FirmWare:  ", lineEdit(QStringLiteral("FirmWare"), QStringLiteral("x/x")), shown, disabled);
+    addRow(11, "Radio Module:", lineEdit(this, QStringLiteral("Radio module"), QString()), shown, disabled);
+    addRow(12, "FirmWare:  ", lineEdit(this, QStringLiteral("FirmWare"), QStringLiteral("x/x")), shown, disabled);
 }
 
 void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control, bool shown, bool enabled)
@@ -103,7 +103,7 @@ void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control
     // The last row lends the label's second column to its control.
     constexpr int LastRow = 12;
     const int labelColumns = row == LastRow ? 1 : 2;
-    auto *label = new QLabel(caption);
+    auto *label = new QLabel(caption, this);
     grid->addWidget(label, row, 0, 1, labelColumns);
     grid->addWidget(control, row, labelColumns, 1, 3 - labelColumns);
     control->setEnabled(enabled);
