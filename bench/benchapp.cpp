@@ -5,6 +5,9 @@
 //   diz-bench read|write PORT SIMLOG    open PORT, then time one READ / WRITE until progress 100;
 //                                       counts the bytes that crossed from the simulator's log
 //   diz-bench idle PORT SECONDS         open PORT, then CPU time over SECONDS of idling
+//   diz-bench census                    the window's widgets as "<Qt class>=<count>" lines
+//                                       ("QLabel/empty" for labels without text),
+//                                       for bench-stock to build the same set from stock widgets
 #include "shownprobe.h"
 #include "simlog.h"
 
@@ -12,11 +15,17 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSerialPortInfo>
 
 #include <cstdio>
 
@@ -50,15 +59,20 @@ long peakRssKb()
 }
 
 // Runs the event loop until `exchange` reports progress 100 or the time is up.
-bool waitForSequenceEnd(Exchange *exchange)
+// With `clock`, *atEndMs gets its reading at the moment progress 100 is
+// reported, before the window applies the last reply's values.
+bool waitForSequenceEnd(Exchange *exchange, const QElapsedTimer *clock = nullptr, double *atEndMs = nullptr)
 {
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    QObject::connect(exchange, &Exchange::sgSetProgres, &loop, [&loop](quint8 percent) {
-        if (percent == 100)
-            loop.exit(0);
+    QObject::connect(exchange, &Exchange::sgSetProgres, &loop, [&loop, clock, atEndMs](quint8 percent) {
+        if (percent != 100)
+            return;
+        if (clock && atEndMs)
+            *atEndMs = clock->nsecsElapsed() / 1e6;
+        loop.exit(0);
     });
     guard.start(SequenceTimeoutMs);
     return loop.exec() == 0;
@@ -101,9 +115,9 @@ int runSequence(const AppObjects &app, const QString &port, const QString &simLo
     QElapsedTimer clock;
     clock.start();
     button->click();
-    if (!waitForSequenceEnd(app.exchange))
+    double ms = 0;
+    if (!waitForSequenceEnd(app.exchange, &clock, &ms))
         return fail("the sequence did not reach 100");
-    const double ms = clock.nsecsElapsed() / 1e6;
     const long rssKb = peakRssKb();
 
     printSequence(ms, countTraffic(log.readAll()));
@@ -127,6 +141,43 @@ int runIdle(const AppObjects &app, const QString &port, int seconds)
     return 0;
 }
 
+// The nearest class of Qt's own in the widget's ancestry.
+const char *stockClass(const QWidget *widget)
+{
+    const QMetaObject *meta = widget->metaObject();
+    while (meta->superClass() && !(meta->className()[0] == 'Q' && meta->className()[1] != '_'))
+        meta = meta->superClass();
+    return meta->className();
+}
+
+// Parts that Qt's composite widgets make for themselves (a spin box's edit, a
+// combo box's popup, a scroll area's bars) come with their owner; counting
+// them again would build them twice.
+bool madeByQt(const QWidget *widget, const QWidget *window)
+{
+    if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()))
+        return true;
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(up) || qobject_cast<const QComboBox *>(up))
+            return true;
+    return false;
+}
+
+int printCensus(const AppObjects &app)
+{
+    QMap<QByteArray, int> counts;
+    for (const QWidget *widget : app.window->findChildren<QWidget *>()) {
+        if (madeByQt(widget, app.window))
+            continue;
+        // The result cells' labels show no text, and text is most of a label's cost.
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        ++counts[label && label->text().isEmpty() ? QByteArray("QLabel/empty") : QByteArray(stockClass(widget))];
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        std::printf("%s=%d\n", it.key().constData(), it.value());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -142,7 +193,14 @@ int main(int argc, char *argv[])
         ShownProbe probe;
         createAppObjects();
         ShownProbe::mark("built");
-        return app.exec();
+        const int rc = app.exec();
+        // The port panel enumerates the ports once while it is built; what
+        // one enumeration costs here, measured after the window is shown.
+        QElapsedTimer scan;
+        scan.start();
+        QSerialPortInfo::availablePorts();
+        std::printf("port_scan_ms=%.2f\n", scan.nsecsElapsed() / 1e6);
+        return rc;
     }
     if ((mode == QLatin1String("read") || mode == QLatin1String("write")) && args.size() == 4) {
         const AppObjects objects = createAppObjects();
@@ -152,6 +210,8 @@ int main(int argc, char *argv[])
         const AppObjects objects = createAppObjects();
         return runIdle(objects, args.at(2), args.at(3).toInt());
     }
-    std::fprintf(stderr, "usage: diz-bench startup | read PORT SIMLOG | write PORT SIMLOG | idle PORT SECONDS\n");
+    if (mode == QLatin1String("census"))
+        return printCensus(createAppObjects());
+    std::fprintf(stderr, "usage: diz-bench startup | read PORT SIMLOG | write PORT SIMLOG | idle PORT SECONDS | census\n");
     return 2;
 }

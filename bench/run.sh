@@ -30,7 +30,7 @@ scripts/deps.sh
 BUILD=$ROOT/build/bench
 echo "Building (release) in build/bench ..." >&2
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_BUILD_BENCH=ON > /dev/null
-cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-launch bench-match bench-floor diz-modem-sim > /dev/null
+cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-stock bench-launch bench-match bench-floor diz-modem-sim > /dev/null
 BIN=$BUILD/bench
 SIM=$BUILD/tools/diz-modem-sim
 
@@ -88,10 +88,15 @@ for i in $(seq "$RUNS"); do
     run_sequence write "$i"
 done
 
-echo "Start-up, configurator and bare QMainWindow side by side ..." >&2
-for i in $(seq 0 "$RUNS"); do # run 0 warms the file cache and is not counted
+echo "Start-up, configurator, bare QMainWindow and the same widgets from stock side by side ..." >&2
+"$BIN/diz-bench" census > "$WORK/census.txt" 2> /dev/null
+# A start-up lasts tens of milliseconds, so it gets four times the runs: its
+# median would otherwise move with every hiccup of a shared machine.
+STARTUP_RUNS=$((RUNS * 4))
+for i in $(seq 0 "$STARTUP_RUNS"); do # run 0 warms the file cache and is not counted
     "$BIN/bench-launch" "$BIN/bench-bare" > "$WORK/bare$i.res" 2> /dev/null
     "$BIN/bench-launch" "$BIN/diz-bench" startup > "$WORK/start$i.res" 2> /dev/null
+    "$BIN/bench-launch" "$BIN/bench-stock" "$WORK/census.txt" > "$WORK/stock$i.res" 2> /dev/null
 done
 
 echo "Idle cost, $RUNS windows side by side for ${IDLE_SECONDS} s ..." >&2
@@ -109,8 +114,8 @@ for i in $(seq "$RUNS"); do
     "$BIN/bench-match" > "$WORK/match$i.res"
 done
 
-# collect PREFIX KEY: the values of KEY over runs 1..RUNS of PREFIX, one a line.
-collect() { for i in $(seq "$RUNS"); do value "$2" "$WORK/$1$i.res"; done; }
+# collect PREFIX KEY [N]: the values of KEY over runs 1..N (default RUNS) of PREFIX, one a line.
+collect() { for i in $(seq "${3:-$RUNS}"); do value "$2" "$WORK/$1$i.res"; done; }
 
 # On the pseudo-terminal the configurator's requests arrive at once; on the
 # line each spends its wire time before the modem can answer. "line" adds that
@@ -134,9 +139,13 @@ sequence_row() { # read|write LABEL [GOAL]
 verdict() { awk -v v="$1" -v g="$3" -v op="$2" 'BEGIN { ok = (op == "le") ? v <= g : v >= g; print ok ? "met" : "MISSED" }'; }
 row() { printf '| %-28s | %-10s | %-11s | %-6s | %s |\n' "$@"; }
 
-BARE=$(collect bare startup_ms | median)
-START=$(collect start startup_ms | median)
+BARE=$(collect bare startup_ms "$STARTUP_RUNS" | median)
+START=$(collect start startup_ms "$STARTUP_RUNS" | median)
 STARTUP=$(awk -v a="$START" -v b="$BARE" 'BEGIN { print a / b }')
+STOCK=$(collect stock startup_ms "$STARTUP_RUNS" | median)
+SCAN=$(collect start port_scan_ms "$STARTUP_RUNS" | median)
+STOCK_RATIO=$(awk -v a="$STOCK" -v b="$BARE" 'BEGIN { print a / b }')
+STOCK_WIDGETS=$(value widgets "$WORK/stock1.res")
 IDLE=$(collect idle idle_pct | median)
 RSS=$(collect read peak_rss_kb | median)
 RSS_MB=$(awk -v k="$RSS" 'BEGIN { print k / 1024 }')
@@ -155,7 +164,9 @@ sequence_row write "WRITE, time / wire time"
 sequence_row floorread "  READ, simulator alone" "(floor)"
 sequence_row floorwrite "  WRITE, simulator alone" "(floor)"
 row "Start-up / bare QMainWindow" "$(printf '%.2f' "$STARTUP")" "<= 1.5" "$(verdict "$STARTUP" le 1.5)" \
-    "$(printf '%.1f ms / %.1f ms' "$START" "$BARE")"
+    "$(printf '%.1f ms / %.1f ms, median of %d; one port enumeration alone %.1f ms' "$START" "$BARE" "$STARTUP_RUNS" "$SCAN")"
+row "  same widgets, stock / bare" "$(printf '%.2f' "$STOCK_RATIO")" "(floor)" "-" \
+    "$(printf '%.1f ms; %s stock widgets of the same classes in one grid, no panels or logic' "$STOCK" "$STOCK_WIDGETS")"
 row "Idle cost, share of a core" "$(printf '%.3f %%' "$IDLE")" "<= 0.5 %" "$(verdict "$IDLE" le 0.5)" \
     "${IDLE_SECONDS} s, port open, $RUNS windows at once"
 row "Peak resident memory" "$(printf '%.1f MB' "$RSS_MB")" "<= 60 MB" "$(verdict "$RSS_MB" le 60)" "after a READ"

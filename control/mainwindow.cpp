@@ -285,7 +285,12 @@ void MainWindow::slPortOpen(bool open)
 void MainWindow::slSetProgress(uchar percent)
 {
     qCDebug(lcWindow) << "??????????????";
+    // QProgressBar repaints at once whenever its text changes, and progress is
+    // reported while the link's next request waits to be sent: the value is
+    // set now, the painting waits for the event loop.
+    progressBar->setUpdatesEnabled(false);
     progressBar->setValue(testPanel->isTestOn() ? 0 : qMin<int>(percent, 100));
+    progressBar->setUpdatesEnabled(true);
 }
 
 void MainWindow::slRequest(uchar countParsers, TypeParser typeParser, QByteArray request)

@@ -93,6 +93,7 @@ private slots:
     void qualityButton();
     void freezeProtectionToggles();
     void defaultsWithPortClosed();
+    void progressPaintedAfterReport();
     void progressHeldWhileTestRuns();
 
     void saveWritesModelInBlockOrder();
@@ -528,6 +529,38 @@ void TstMainWindow::defaultsWithPortClosed()
     QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Deviation"))->value(),
              (readU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation) >> 3) * 250);
+}
+
+// The bar takes the value at once but is painted by the event loop, not
+// inside the report, which reaches the window while the link's next request
+// waits to be sent.
+void TstMainWindow::progressPaintedAfterReport()
+{
+    QProgressBar *progress = nullptr;
+    for (QProgressBar *p : window->findChildren<QProgressBar *>())
+        if (p->format() != QLatin1String("Distance %"))
+            progress = p;
+    QVERIFY(progress);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    progress->installEventFilter(&counter);
+
+    window->slSetProgress(40);
+    QCOMPARE(progress->value(), 40);
+    QCOMPARE(progress->text(), QStringLiteral("40%"));
+    QCOMPARE(counter.paints, 0);
+    QVERIFY(progress->updatesEnabled());
+    QTRY_VERIFY(counter.paints > 0);
 }
 
 void TstMainWindow::progressHeldWhileTestRuns()
