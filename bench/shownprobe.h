@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,6 +31,15 @@ public:
     {
         const char *t0 = std::getenv("DIZ_BENCH_T0");
         return t0 ? (monotonicNs() - std::atoll(t0)) / 1e6 : -1;
+    }
+
+    // The application set up as the configurator sets itself up (style and
+    // names), for the programs it is compared with.
+    static void configureLikeTheConfigurator()
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
+        QCoreApplication::setApplicationName(QStringLiteral("Diz"));
     }
 
     // Prints "<phase>_ms=<ms since DIZ_BENCH_T0>" now, when started by bench-launch.

@@ -52,9 +52,7 @@ int main(int argc, char *argv[])
 {
     ShownProbe::mark("main");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+    ShownProbe::configureLikeTheConfigurator();
     ShownProbe::mark("qapp");
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench-stock CENSUS\n");

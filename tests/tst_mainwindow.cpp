@@ -110,6 +110,7 @@ private:
         return found;
     }
     QPushButton *button(const QString &text) const;
+    QProgressBar *sequenceProgress() const;
     void invokeInt(const char *name, int value);
     void applyRadioSetup(const QByteArray &block);
     QString identText() const;
@@ -153,6 +154,15 @@ QPushButton *TstMainWindow::button(const QString &text) const
         if (b->text() == text)
             return b;
     qWarning() << "no button" << text;
+    return nullptr;
+}
+
+// The window's own bar, not the radio panel's "Distance %" gauge.
+QProgressBar *TstMainWindow::sequenceProgress() const
+{
+    for (QProgressBar *p : window->findChildren<QProgressBar *>())
+        if (p->format() != QLatin1String("Distance %"))
+            return p;
     return nullptr;
 }
 
@@ -536,10 +546,7 @@ void TstMainWindow::defaultsWithPortClosed()
 // waits to be sent.
 void TstMainWindow::progressPaintedAfterReport()
 {
-    QProgressBar *progress = nullptr;
-    for (QProgressBar *p : window->findChildren<QProgressBar *>())
-        if (p->format() != QLatin1String("Distance %"))
-            progress = p;
+    QProgressBar *progress = sequenceProgress();
     QVERIFY(progress);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -565,10 +572,7 @@ void TstMainWindow::progressPaintedAfterReport()
 
 void TstMainWindow::progressHeldWhileTestRuns()
 {
-    QProgressBar *progress = nullptr;
-    for (QProgressBar *p : window->findChildren<QProgressBar *>())
-        if (p->format() != QLatin1String("Distance %"))
-            progress = p;
+    QProgressBar *progress = sequenceProgress();
     QVERIFY(progress);
     window->slSetProgress(40);
     QCOMPARE(progress->value(), 40);
