@@ -249,6 +249,9 @@ struct App
 // Back to the start-up model, panels refreshed, so every input starts alike.
 inline void App::reset()
 {
+    // No event loop runs between inputs: what the last one left to delete
+    // later (the channel buttons it rebuilt) goes now, or memory only grows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetRadioBlocks();
     data->setSettings(Data().settings());
     openSettings(workDir() + QStringLiteral("/no-such-file.diz")); // loads nothing, refreshes all
