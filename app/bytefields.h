@@ -1,6 +1,7 @@
 #ifndef BYTEFIELDS_H
 #define BYTEFIELDS_H
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // Little-endian field access inside the modem's byte blocks.
@@ -25,6 +26,24 @@ inline void writeU32(quint8 *block, int offset, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         block[offset + i] = quint8(v >> (8 * i));
+}
+
+// A whole block as bytes, and back.
+template <int N>
+QByteArray blockBytes(const quint8 (&block)[N])
+{
+    return QByteArray(reinterpret_cast<const char *>(block), N);
+}
+
+// Copies bytes into a block; anything but exactly the block's size is refused.
+template <int N>
+bool setBlockBytes(quint8 (&block)[N], const QByteArray &bytes)
+{
+    if (bytes.size() != N)
+        return false;
+    for (int i = 0; i < N; ++i)
+        block[i] = quint8(bytes.at(i));
+    return true;
 }
 
 #endif // BYTEFIELDS_H

@@ -4,38 +4,26 @@
 
 #include <cstring>
 
-namespace {
-
-// Until the modem is read, start from the configuration DEFAULT restores,
-// so every panel shows something coherent.
-constexpr quint32 InitialSpeed = 19200;
-constexpr quint16 InitialSerialTimeout = 107;
-constexpr quint8 InitialResetDelay = 6;
-constexpr quint8 InitialFrameSize = 0x10;
-
-} // namespace
-
 Data::Data(QObject *parent)
     : QObject(parent)
 {
+    // Until the modem is read, start from the configuration DEFAULT restores,
+    // so every panel shows something coherent.
     std::memset(block, 0, sizeof block);
-    setSpeed(InitialSpeed);
-    setSerialTimeout(InitialSerialTimeout);
-    setResetDelay(InitialResetDelay);
-    setFrameSize(InitialFrameSize);
+    setSpeed(DefaultSpeed);
+    setSerialTimeout(DefaultSerialTimeout);
+    setResetDelay(DefaultResetDelay);
+    setFrameSize(DefaultFrameSize);
 }
 
 QByteArray Data::settings() const
 {
-    return QByteArray(reinterpret_cast<const char *>(block), SettingsSize);
+    return blockBytes(block);
 }
 
 bool Data::setSettings(const QByteArray &bytes)
 {
-    if (bytes.size() != SettingsSize)
-        return false;
-    std::memcpy(block, bytes.constData(), SettingsSize);
-    return true;
+    return setBlockBytes(block, bytes);
 }
 
 quint32 Data::speed() const { return readU32(block, SpeedOffset); }

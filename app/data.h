@@ -23,6 +23,12 @@ public:
     static constexpr int ResetDelayOffset = 17;    // u8, units of 10 s
     static constexpr int FrameSizeOffset = 19;     // u8, bytes
 
+    // The configuration a new block starts from and DEFAULT restores.
+    static constexpr quint32 DefaultSpeed = 19200;
+    static constexpr quint16 DefaultSerialTimeout = 107; // the timeout for 19200 bit/s
+    static constexpr quint8 DefaultResetDelay = 6;
+    static constexpr quint8 DefaultFrameSize = 16;
+
     explicit Data(QObject *parent = nullptr);
 
     QByteArray settings() const;

@@ -13,14 +13,14 @@ const ParamTables::RadioRate RadioRateTable[] = {
 };
 
 const ParamTables::SerialSpeed SerialSpeedTable[] = {
-    {QStringLiteral("1200 bps"), 1200},
-    {QStringLiteral("2400 bps"), 2400},
-    {QStringLiteral("4800 bps"), 4800},
-    {QStringLiteral("9600 bps"), 9600},
-    {QStringLiteral("19200 bps"), 19200},
-    {QStringLiteral("38400 bps"), 38400},
-    {QStringLiteral("57600 bps"), 57600},
-    {QStringLiteral("115200 bps"), 115200},
+    {QStringLiteral("1200 bps"), 1200, 1709},
+    {QStringLiteral("2400 bps"), 2400, 855},
+    {QStringLiteral("4800 bps"), 4800, 428},
+    {QStringLiteral("9600 bps"), 9600, 214},
+    {QStringLiteral("19200 bps"), 19200, 107},
+    {QStringLiteral("38400 bps"), 38400, 54},
+    {QStringLiteral("57600 bps"), 57600, 36},
+    {QStringLiteral("115200 bps"), 115200, 18},
 };
 
 const ParamTables::Power PowerTable[] = {
@@ -109,12 +109,17 @@ void ParamTables::buildChannels(quint8 count, quint16 stepKHz)
     for (int f : qAsConst(frequencies)) {
         const double mhz = f / 1000.0;
         Channel channel;
-        channel.label = QString::number(mhz, 'f', 3) + QStringLiteral(" MHz");
+        channel.label = channelLabel(mhz);
         channel.freqMHz = quint16(mhz);
         channel.fractFreq = quint16((mhz - channel.freqMHz) * 65536);
         channels << channel;
         qCDebug(lcApp) << "freqMHZ" << mhz;
     }
+}
+
+QString ParamTables::channelLabel(double mhz)
+{
+    return QString::number(mhz, 'f', 3) + QStringLiteral(" MHz");
 }
 
 int ParamTables::indexOfFrequency(int kHz) const

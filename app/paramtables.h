@@ -23,7 +23,8 @@ public:
     };
     struct SerialSpeed {
         QString label;
-        int speed; // bit/s
+        int speed;          // bit/s
+        int serialTimeout;  // the serial timeout for this speed when diz.ini names none
     };
     struct Power {
         QString label; // dBm
@@ -49,6 +50,9 @@ public:
     int indexOfRate(int rate) const;
     int indexOfSpeed(int speed) const;
     int indexOfTxPower(quint16 txPower) const;
+
+    // A channel's label: "868.875 MHz".
+    static QString channelLabel(double mhz);
 
     // Labels in list order, for filling combo boxes and button rows.
     QStringList channelLabels() const;

@@ -1,6 +1,8 @@
 #ifndef RADIOBLOCKS_H
 #define RADIOBLOCKS_H
 
+#include "app/bytefields.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -12,6 +14,12 @@ constexpr int RadioSetupSize = 40; // CMD_PROP_RADIO_DIV_SETUP
 constexpr int FsSize = 24;         // CMD_FS
 constexpr int PropTxSize = 24;     // CMD_PROP_TX
 constexpr int PropRxSize = 36;     // CMD_PROP_RX
+
+// The blocks' contents at start-up.
+extern const quint8 InitialRadioSetup[RadioSetupSize];
+extern const quint8 InitialFs[FsSize];
+extern const quint8 InitialPropTx[PropTxSize];
+extern const quint8 InitialPropRx[PropRxSize];
 
 extern quint8 RF_cmdPropRadioDivSetup[RadioSetupSize];
 extern quint8 RF_cmdFs[FsSize];
@@ -32,23 +40,6 @@ namespace FsField {
 constexpr int Frequency = 14; // u16, whole MHz
 constexpr int FractFreq = 16; // u16, 1/65536 MHz
 } // namespace FsField
-
-template <int N>
-QByteArray blockBytes(const quint8 (&block)[N])
-{
-    return QByteArray(reinterpret_cast<const char *>(block), N);
-}
-
-// Copies bytes into a block; anything but exactly the block's size is refused.
-template <int N>
-bool setBlockBytes(quint8 (&block)[N], const QByteArray &bytes)
-{
-    if (bytes.size() != N)
-        return false;
-    for (int i = 0; i < N; ++i)
-        block[i] = quint8(bytes.at(i));
-    return true;
-}
 
 // Puts the four blocks back to the contents they have at start-up.
 void resetRadioBlocks();

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QVector>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -23,26 +22,6 @@
 namespace {
 
 constexpr int ReplyTimeoutMs = 2000;
-
-struct Step
-{
-    TypeParser kind;
-    QByteArray argument;
-};
-
-// The configurator's sequences, in its order.
-const QVector<Step> ReadSteps = {
-    {TypeParser::ConfigMode, QByteArray(1, '\x01')}, {TypeParser::ReadRfVersion, {}},
-    {TypeParser::ReadFirmware, {}}, {TypeParser::ReadSettings, {}}, {TypeParser::ReadRadioSetup, {}},
-    {TypeParser::ReadFs, {}}, {TypeParser::ReadPropTx, {}}, {TypeParser::ReadPropRx, {}},
-    {TypeParser::ReadFs, {}}, {TypeParser::ConfigMode, QByteArray(1, '\x00')},
-};
-const QVector<Step> WriteSteps = {
-    {TypeParser::ConfigMode, QByteArray(1, '\x01')}, {TypeParser::WriteSettings, {}},
-    {TypeParser::WriteSettingsAlt, {}}, {TypeParser::WriteRadioSetup, {}}, {TypeParser::WriteFs, {}},
-    {TypeParser::WritePropTx, {}}, {TypeParser::WritePropRx, {}}, {TypeParser::WriteDone, {}},
-    {TypeParser::ConfigMode, QByteArray(1, '\x00')}, {TypeParser::WriteFinish, {}},
-};
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -100,7 +79,7 @@ int main(int argc, char *argv[])
     inputs.deviceSettings = data.settings();
     QElapsedTimer clock;
     clock.start();
-    for (const Step &step : args.at(1) == QLatin1String("read") ? ReadSteps : WriteSteps) {
+    for (const SequenceStep &step : args.at(1) == QLatin1String("read") ? readSequence() : writeSequence()) {
         inputs.argument = step.argument;
         Parser parser(makeRequestSpec(step.kind, inputs));
         if (!writeAll(fd, parser.request()) || !awaitReply(fd, &parser)) {

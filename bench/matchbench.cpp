@@ -4,6 +4,8 @@
 // the noise or exactly at a reply's end, so every byte fed is examined; noise
 // that would complete a pattern or break the reply after it is redrawn, so each reply is
 // matched exactly once, and the count of matches checks the run.
+#include "app/data.h"
+#include "app/radioblocks.h"
 #include "link/parser.h"
 #include "link/requestcatalogue.h"
 
@@ -74,11 +76,11 @@ int main(int argc, char *argv[])
         switch (kind) {
         case TypeParser::ReadRfVersion: return "rf_version=CC1310/2.1\r\n";
         case TypeParser::ReadFirmware: return "firmware=5.3,DIZ-50868-485\r";
-        case TypeParser::ReadSettings: return block(kind, 24, rng);
-        case TypeParser::ReadRadioSetup: return block(kind, 40, rng);
-        case TypeParser::ReadFs: return block(kind, 24, rng);
-        case TypeParser::ReadPropTx: return block(kind, 24, rng);
-        case TypeParser::ReadPropRx: return block(kind, 36, rng);
+        case TypeParser::ReadSettings: return block(kind, Data::SettingsSize, rng);
+        case TypeParser::ReadRadioSetup: return block(kind, RadioSetupSize, rng);
+        case TypeParser::ReadFs: return block(kind, FsSize, rng);
+        case TypeParser::ReadPropTx: return block(kind, PropTxSize, rng);
+        case TypeParser::ReadPropRx: return block(kind, PropRxSize, rng);
         case TypeParser::TestPoll: return "TEST\x07";
         default: return "OK\r";
         }

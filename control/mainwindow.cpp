@@ -40,17 +40,17 @@ constexpr int FrameB = 2;
 constexpr quint8 PreambleBytes = 2;
 constexpr quint8 SixBits = 0x3F;
 
+// The filter is sized for the longest synchronisation word, whatever is set now.
+constexpr int FilterSyncBits = 28;
+
 constexpr quint16 ModulationFsk = 1;
 constexpr quint16 ModulationTypeMask = 0x0007;
 constexpr int DeviationShift = 3;
 constexpr quint16 DeviationMask = 0x1FFF;
-constexpr int DeviationStepHz = 250;
 
-constexpr quint32 RateWordMask = 0x1FFFFF;
 constexpr int RateWordShift = 8;
 constexpr quint32 PrescalerMask = 0x0F;
 
-constexpr quint8 RxBwBase = 0x20;
 // Filters by radio rate when a rate is chosen from the table.
 constexpr int RxBwMediumRate = 38400;
 constexpr int RxBwFastRate = 115200;
@@ -67,16 +67,12 @@ constexpr double UnboundedModulationIndex = 1e9;
 
 // The configuration DEFAULT restores.
 constexpr double DefaultModulationIndex = 1.0;
-constexpr int DefaultSerialSpeedIndex = 4; // 19200 bps
 constexpr int DefaultRadioRateIndex = 2;   // 19200 bit/s
 const char *const DefaultChannel = "868.75 MHz";
 constexpr int DefaultRxFilter = 0;
 constexpr int DefaultSyncBits = 16;
 constexpr int DefaultQuality = 22;
 constexpr int DefaultPowerIndex = 15; // 14 dBm
-constexpr quint32 DefaultSerialSpeed = 19200;
-constexpr quint8 DefaultResetDelay = 6;
-constexpr quint8 DefaultFrameSize = 16;
 
 // Text of a reply field up to its first zero byte.
 QString fieldText(const QByteArray &field)
@@ -323,7 +319,7 @@ void MainWindow::commandSaveSettings(int) { saveSettings(); }
 void MainWindow::restoreDefaults()
 {
     radioPanel->setValue(QStringLiteral("Modulation Index"), DefaultModulationIndex);
-    slValueChange(QStringLiteral("Serial Data Rate"), DefaultSerialSpeedIndex);
+    slValueChange(QStringLiteral("Serial Data Rate"), tables->indexOfSpeed(int(Data::DefaultSpeed)));
     slValueChange(QStringLiteral("Radio Data Rate"), DefaultRadioRateIndex);
     slTextChange(QStringLiteral("Chanel"), QString::fromLatin1(DefaultChannel));
     slValueChange(QStringLiteral("RX Filter"), DefaultRxFilter);
@@ -333,13 +329,13 @@ void MainWindow::restoreDefaults()
     slValueChange(QStringLiteral("Power"), DefaultPowerIndex);
 
     data->setTestAddress(0);
-    radioPanel->setSerialTimeoutForBaud(DefaultSerialSpeed);
+    radioPanel->setSerialTimeoutForBaud(Data::DefaultSpeed);
     data->setDelayTxRx(0);
     data->setParity(0);
     data->setStopBit(0);
     data->setWdtEnable(0);
-    data->setResetDelay(DefaultResetDelay);
-    data->setFrameSize(DefaultFrameSize);
+    data->setResetDelay(Data::DefaultResetDelay);
+    data->setFrameSize(Data::DefaultFrameSize);
 
     refreshAll();
 }
@@ -460,7 +456,7 @@ void MainWindow::refreshSerial()
 void MainWindow::refreshRadio()
 {
     radioPanel->setValue(QStringLiteral("Deviation"), deviationField() * DeviationStepHz);
-    radioPanel->setValue(QStringLiteral("RX Filter"), RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] & 0x0F);
+    radioPanel->setValue(QStringLiteral("RX Filter"), rxFilterIndex(RF_cmdPropRadioDivSetup[RadioSetupField::RxBw]));
     radioPanel->setValue(QStringLiteral("Radio AVG Rate"), rateOfWord(rateWord()));
     radioPanel->setValue(QStringLiteral("Preamp bytes"), preambleBytes());
     radioPanel->setValue(QStringLiteral("Synchro Bits"), syncBits());
@@ -485,7 +481,7 @@ void MainWindow::refreshRadio()
 
 void MainWindow::updateRxFilter()
 {
-    const int avg = calcAvgRate(serialSpeed(), 2, 28, FrameA, FrameB, data->frameSize());
+    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, data->frameSize());
     const int bandwidth = maxBandwidth(avg);
     const int currentDeviation = deviationField() * DeviationStepHz;
     const int currentRate = rateOfWord(rateWord());
@@ -543,9 +539,8 @@ void MainWindow::slValueChange(QString name, double val)
         return;
     }
     qCDebug(lcWindow) << val;
-    setDeviationField(deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), val));
+    deriveDeviation(val);
     qCDebug(lcWindow) << deviationField();
-    radioPanel->setValue(QStringLiteral("Deviation"), deviationField() * DeviationStepHz);
     updateRxFilter();
     setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
     qCDebug(lcWindow) << "Set param:" << name << "=" << val;
@@ -578,7 +573,7 @@ void MainWindow::editDeviation(int val)
 
 void MainWindow::editRxFilter(int val)
 {
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = quint8(val | RxBwBase);
+    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = rxBwCode(val);
     qCDebug(lcWindow) << "RF_cmdPropRadioDivSetup.rxBw" << RF_cmdPropRadioDivSetup[RadioSetupField::RxBw];
 }
 
@@ -616,10 +611,7 @@ void MainWindow::editSyncBits(int val)
 void MainWindow::editAvgRate(int val)
 {
     setRateWord(rateWordFor(val));
-    const double m = radioPanel->modulationIndex();
-    const int d = deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), m);
-    setDeviationField(d);
-    radioPanel->setValue(QStringLiteral("Deviation"), int(d & DeviationMask) * DeviationStepHz);
+    deriveDeviation(radioPanel->modulationIndex());
     updateRxFilter();
 }
 
@@ -636,18 +628,15 @@ void MainWindow::editRadioDataRate(int index)
     writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation,
              quint16((modulationWord() & ~ModulationTypeMask) | ModulationFsk));
 
-    const int d = deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), radioPanel->modulationIndex());
-    setDeviationField(d);
+    deriveDeviation(radioPanel->modulationIndex());
 
-    quint8 rxBw = RxBwBase;
+    quint8 rxBw = rxBwCode(0);
     if (rate >= RxBwFastRate)
         rxBw = RxBwFast;
     else if (rate >= RxBwMediumRate)
         rxBw = RxBwMedium;
     RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = rxBw;
-
-    radioPanel->setValue(QStringLiteral("Deviation"), int(d & DeviationMask) * DeviationStepHz);
-    radioPanel->setValue(QStringLiteral("RX Filter"), rxBw & 0x0F);
+    radioPanel->setValue(QStringLiteral("RX Filter"), rxFilterIndex(rxBw));
 }
 
 void MainWindow::editSerialDataRate(int index)
@@ -724,6 +713,12 @@ void MainWindow::setDeviationField(int steps)
     const quint16 type = modulationWord() & ModulationTypeMask;
     writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation,
              quint16(((steps & DeviationMask) << DeviationShift) | type));
+}
+
+void MainWindow::deriveDeviation(double modulationIndex)
+{
+    setDeviationField(deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), modulationIndex));
+    radioPanel->setValue(QStringLiteral("Deviation"), deviationField() * DeviationStepHz);
 }
 
 int MainWindow::serialSpeed() const

@@ -2,11 +2,11 @@
 #define MAINWINDOW_H
 
 #include "link/requestcatalogue.h"
+#include "widgets/w_ident.h"
 
 #include <QByteArrayList>
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 
 class Data;
@@ -15,7 +15,6 @@ class QProgressBar;
 class QVBoxLayout;
 class W_ComPort;
 class W_FreezProtection;
-class W_Ident;
 class W_Key;
 class W_QWidget;
 class W_Radio;
@@ -34,7 +33,7 @@ public:
 
     // Five bytes shown in the identification panel: serial-speed index, frame
     // size, synchronisation bits, modulation index x 10, channel index.
-    using IdentCode = std::array<quint8, 5>;
+    using IdentCode = W_Ident::IdentCode;
 
     // Asks the user for a settings file name; empty means cancelled.
     using FileNamePrompt = std::function<QString(QWidget *parent, bool forSaving)>;
@@ -116,6 +115,8 @@ private:
 
     void setIdentByte(int index, quint8 value);
     void setDeviationField(int steps);
+    // The deviation for the average rate shown and a modulation index, stored and shown.
+    void deriveDeviation(double modulationIndex);
     int serialSpeed() const;
     int preambleBytes() const;
     int syncBits() const;

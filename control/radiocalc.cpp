@@ -13,16 +13,11 @@ const int RxFilterHz[RxFilterCount] = {39000,  49000,  59000,  78000,  98000,  1
 
 namespace {
 
-constexpr double ReferenceClockHz = 24000000.0;
 constexpr quint64 ReferenceClock = 24000000;
 constexpr quint64 RatePrescaler = 15;
 constexpr quint64 RateWordScale = 1 << 20;
-constexpr quint32 RateWordMask = (1u << 21) - 1;
-constexpr int DeviationStepHz = 250;
 constexpr double BandwidthFactor = 2.25;
 constexpr double BandwidthMargin = 1.1;
-constexpr quint8 RxBwBase = 0x20;
-constexpr quint8 RxBwWidest = 0x2B;
 
 // Frame bounds and the references of the distance estimate.
 constexpr int DefaultFrameMin = 1;
@@ -132,10 +127,11 @@ RxFilterChoice chooseRxFilter(int maxBw)
         if (maxBw <= RxFilterHz[i]) {
             for (const ChannelPlan &plan : ChannelPlans)
                 if (RxFilterHz[i] <= plan.upToHz)
-                    return {i, quint8(RxBwBase | i), plan.channels, plan.spacingKHz};
+                    return {i, rxBwCode(i), plan.channels, plan.spacingKHz};
         }
     }
-    return {RxFilterCount - 1, RxBwWidest, 1, 500};
+    const ChannelPlan &widest = ChannelPlans[std::size(ChannelPlans) - 1];
+    return {RxFilterCount - 1, rxBwCode(RxFilterCount - 1), widest.channels, widest.spacingKHz};
 }
 
 int maxBandwidth(int avgRate)

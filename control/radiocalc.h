@@ -12,6 +12,15 @@ namespace RadioCalc {
 constexpr int RxFilterCount = 12;
 extern const int RxFilterHz[RxFilterCount];
 
+// The radio setup command's filter code for a filter index, and back.
+constexpr quint8 RxBwBase = 0x20;
+constexpr quint8 rxBwCode(int index) { return quint8(RxBwBase | index); }
+constexpr int rxFilterIndex(quint8 rxBw) { return rxBw & 0x0F; }
+
+// The rate word is 21 bits; the deviation counts 250 Hz steps.
+constexpr quint32 RateWordMask = (1u << 21) - 1;
+constexpr int DeviationStepHz = 250;
+
 // Rate word of the radio setup command for a rate in bit/s, 21 bits.
 quint32 rateWordFor(qint64 rate);
 // Rate in bit/s that a rate word stands for.

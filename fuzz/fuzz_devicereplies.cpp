@@ -23,12 +23,17 @@
 namespace {
 
 // The read kinds of the READ sequence, in its order.
-const TypeParser ReadSequence[] = {
-    TypeParser::ReadRfVersion, TypeParser::ReadFirmware, TypeParser::ReadSettings,
-    TypeParser::ReadRadioSetup, TypeParser::ReadFs, TypeParser::ReadPropTx,
-    TypeParser::ReadPropRx, TypeParser::ReadFs,
-};
-constexpr int ReadCount = int(sizeof ReadSequence / sizeof ReadSequence[0]);
+const QVector<TypeParser> &readKinds()
+{
+    static const QVector<TypeParser> kinds = [] {
+        QVector<TypeParser> k;
+        for (const SequenceStep &step : readSequence())
+            if (step.kind != TypeParser::ConfigMode)
+                k << step.kind;
+        return k;
+    }();
+    return kinds;
+}
 constexpr int MaxCuts = 32;
 constexpr int MaxRecords = 16;
 constexpr int MaxFields = 3;
@@ -98,24 +103,25 @@ void runReplies(fuzz::App &app, fuzz::Input &in)
 
     RequestInputs none;
     int head = 0;
-    auto parser = std::make_unique<Parser>(makeRequestSpec(ReadSequence[head], none));
+    const QVector<TypeParser> &kinds = readKinds();
+    auto parser = std::make_unique<Parser>(makeRequestSpec(kinds.at(head), none));
     for (const QByteArray &chunk : chunks) {
         QByteArrayList fields;
         if (!parser->match(chunk, &fields))
             continue;
-        const TypeParser kind = ReadSequence[head];
+        const TypeParser kind = kinds.at(head);
         if (fields.size() == deliveredFieldCount(kind))
             deliver(app, kind, fields);
-        if (++head == ReadCount)
+        if (++head == kinds.size())
             return;
-        parser = std::make_unique<Parser>(makeRequestSpec(ReadSequence[head], none));
+        parser = std::make_unique<Parser>(makeRequestSpec(kinds.at(head), none));
     }
 }
 
 void runPayloads(fuzz::App &app, fuzz::Input &in)
 {
     for (int record = 0; record < MaxRecords && !in.atEnd(); ++record) {
-        const TypeParser kind = ReadSequence[in.byte() % ReadCount];
+        const TypeParser kind = readKinds().at(in.byte() % readKinds().size());
         const int count = in.byte() % (MaxFields + 1);
         QByteArrayList fields;
         for (int i = 0; i < count; ++i)
@@ -128,15 +134,12 @@ void runPayloads(fuzz::App &app, fuzz::Input &in)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzz::initQt(argc, argv, true);
-    fuzz::App::instance();
-    return 0;
+    return fuzz::initWindowTarget(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::App &app = fuzz::App::instance();
-    app.reset();
+    fuzz::App &app = fuzz::App::fresh();
     fuzz::Input in(data, size);
     if (in.byte() & 1)
         runPayloads(app, in);

@@ -68,16 +68,13 @@ void checkShown(fuzz::App &app)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzz::initQt(argc, argv, true);
-    fuzz::App::instance();
-    return 0;
+    return fuzz::initWindowTarget(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::App &app = fuzz::App::instance();
     QFile::remove(QStringLiteral("diz.ini"));
-    app.reset();
+    fuzz::App &app = fuzz::App::fresh();
     const fuzz::Model start = fuzz::Model::capture(*app.data);
 
     fuzz::writeFile(QStringLiteral("diz.ini"), QByteArray(reinterpret_cast<const char *>(data), int(size)));

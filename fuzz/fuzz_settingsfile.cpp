@@ -30,15 +30,12 @@ fuzz::Model expectedAfterLoad(const fuzz::Model &before, const QByteArray &file)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzz::initQt(argc, argv, true);
-    fuzz::App::instance();
-    return 0;
+    return fuzz::initWindowTarget(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz::App &app = fuzz::App::instance();
-    app.reset();
+    fuzz::App &app = fuzz::App::fresh();
     const fuzz::Model before = fuzz::Model::capture(*app.data);
 
     const QByteArray file(reinterpret_cast<const char *>(data), int(size));

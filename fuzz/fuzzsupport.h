@@ -111,22 +111,7 @@ struct Model
                 blockBytes(RF_cmdPropTx), blockBytes(RF_cmdPropRx)};
     }
     QByteArray image() const { return settings + setup + fs + tx + rx; }
-    bool operator==(const Model &o) const { return image() == o.image(); }
 };
-
-// Equal models, or a report of the first differing byte of the 148-byte image.
-inline void checkSameModel(const Model &now, const Model &expected, const char *what)
-{
-    const QByteArray a = now.image(), b = expected.image();
-    for (int i = 0; i < qMax(a.size(), b.size()); ++i) {
-        if (i < a.size() && i < b.size() && a.at(i) == b.at(i))
-            continue;
-        std::fprintf(stderr, "%s: model byte %d is %02x, expected %02x\n", what, i,
-                     i < a.size() ? quint8(a.at(i)) : 0, i < b.size() ? quint8(b.at(i)) : 0);
-        std::fprintf(stderr, "model    %s\nexpected %s\n", a.toHex(' ').constData(), b.toHex(' ').constData());
-        std::abort();
-    }
-}
 
 // Byte positions of a block that the main window never writes: they must
 // hold whatever was loaded or read last.
@@ -244,7 +229,23 @@ struct App
     }
 
     void reset();
+    // The one instance, back at the start-up model.
+    static App &fresh()
+    {
+        App &app = instance();
+        app.reset();
+        return app;
+    }
 };
+
+// LLVMFuzzerInitialize of the targets that drive the window: Qt with widgets,
+// and the window built before the first input.
+inline int initWindowTarget(int *argc, char ***argv)
+{
+    initQt(argc, argv, true);
+    App::instance();
+    return 0;
+}
 
 // Back to the start-up model, panels refreshed, so every input starts alike.
 inline void App::reset()

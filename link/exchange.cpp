@@ -10,9 +10,6 @@ namespace {
 
 constexpr qint32 BaudRate = 9600;
 
-const QByteArray EnterConfig(1, '\x01');
-const QByteArray LeaveConfig(1, '\x00');
-
 } // namespace
 
 Exchange::Exchange(Data *data, QObject *parent)
@@ -48,39 +45,17 @@ bool Exchange::portOpen(QString portName)
 
 void Exchange::readSettings()
 {
-    queueSequence({
-        {TypeParser::ConfigMode, EnterConfig},
-        {TypeParser::ReadRfVersion, {}},
-        {TypeParser::ReadFirmware, {}},
-        {TypeParser::ReadSettings, {}},
-        {TypeParser::ReadRadioSetup, {}},
-        {TypeParser::ReadFs, {}},
-        {TypeParser::ReadPropTx, {}},
-        {TypeParser::ReadPropRx, {}},
-        {TypeParser::ReadFs, {}},
-        {TypeParser::ConfigMode, LeaveConfig},
-    });
+    queueSequence(readSequence());
 }
 
 void Exchange::writeSettings()
 {
-    queueSequence({
-        {TypeParser::ConfigMode, EnterConfig},
-        {TypeParser::WriteSettings, {}},
-        {TypeParser::WriteSettingsAlt, {}},
-        {TypeParser::WriteRadioSetup, {}},
-        {TypeParser::WriteFs, {}},
-        {TypeParser::WritePropTx, {}},
-        {TypeParser::WritePropRx, {}},
-        {TypeParser::WriteDone, {}},
-        {TypeParser::ConfigMode, LeaveConfig},
-        {TypeParser::WriteFinish, {}},
-    });
+    queueSequence(writeSequence());
 }
 
-void Exchange::queueSequence(const QList<Step> &steps)
+void Exchange::queueSequence(const QVector<SequenceStep> &steps)
 {
-    for (const Step &step : steps)
+    for (const SequenceStep &step : steps)
         addParser(step.kind, step.argument);
     start(true);
 }

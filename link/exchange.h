@@ -64,13 +64,7 @@ private slots:
     QByteArray getTestRequest(uchar index);
 
 private:
-    struct Step
-    {
-        TypeParser kind;
-        QByteArray argument;
-    };
-
-    void queueSequence(const QList<Step> &steps);
+    void queueSequence(const QVector<SequenceStep> &steps);
     void removeHead();
     void dropParser(Parser *parser);
     void nextRequest();

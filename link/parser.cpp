@@ -18,11 +18,6 @@ Parser::Parser(const RequestSpec &spec, QObject *parent)
     connect(timer, &QTimer::timeout, this, &Parser::slTimer);
 }
 
-int Parser::interval() const
-{
-    return timer->interval();
-}
-
 void Parser::start()
 {
     qCDebug(lcLink) << "start" << typeParserName(kind_);

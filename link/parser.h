@@ -32,7 +32,6 @@ public:
     bool keepAfterMatch() const { return keepAfterMatch_; }
     // A reply matched since the last send and no later byte broke the pattern.
     bool matched() const { return matched_; }
-    int interval() const;
 
     // Feeds a chunk to the matcher. Returns true when the pattern completed,
     // with the captured fields in `out`; the chunk's remaining bytes are dropped.

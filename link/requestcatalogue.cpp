@@ -119,6 +119,40 @@ QByteArray addressCharacter(quint8 address)
 
 } // namespace
 
+const QVector<SequenceStep> &readSequence()
+{
+    static const QVector<SequenceStep> steps = {
+        {TypeParser::ConfigMode, QByteArray(1, '\x01')},
+        {TypeParser::ReadRfVersion, {}},
+        {TypeParser::ReadFirmware, {}},
+        {TypeParser::ReadSettings, {}},
+        {TypeParser::ReadRadioSetup, {}},
+        {TypeParser::ReadFs, {}},
+        {TypeParser::ReadPropTx, {}},
+        {TypeParser::ReadPropRx, {}},
+        {TypeParser::ReadFs, {}},
+        {TypeParser::ConfigMode, QByteArray(1, '\x00')},
+    };
+    return steps;
+}
+
+const QVector<SequenceStep> &writeSequence()
+{
+    static const QVector<SequenceStep> steps = {
+        {TypeParser::ConfigMode, QByteArray(1, '\x01')},
+        {TypeParser::WriteSettings, {}},
+        {TypeParser::WriteSettingsAlt, {}},
+        {TypeParser::WriteRadioSetup, {}},
+        {TypeParser::WriteFs, {}},
+        {TypeParser::WritePropTx, {}},
+        {TypeParser::WritePropRx, {}},
+        {TypeParser::WriteDone, {}},
+        {TypeParser::ConfigMode, QByteArray(1, '\x00')},
+        {TypeParser::WriteFinish, {}},
+    };
+    return steps;
+}
+
 const char *typeParserName(TypeParser kind)
 {
     const Entry *e = find(kind);

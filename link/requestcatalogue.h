@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QVector>
 #include <QtGlobal>
 
 // Kind of a request to the modem. The value is also the command byte of the
@@ -68,6 +69,17 @@ RequestSpec makeRequestSpec(TypeParser kind, const RequestInputs &inputs);
 // one byte below 128, two bytes from 128 on.
 QByteArray testPollRequest(quint8 address);
 QByteArray testPollAnswer(quint8 address);
+
+// One request of a sequence: its kind and, for ConfigMode, the argument.
+struct SequenceStep
+{
+    TypeParser kind;
+    QByteArray argument;
+};
+
+// The READ and WRITE sequences, in the order the modem takes them.
+const QVector<SequenceStep> &readSequence();
+const QVector<SequenceStep> &writeSequence();
 
 // Number of data fields a complete reply must have to deliver its values;
 // 0 for kinds whose reply delivers nothing.

@@ -1,3 +1,5 @@
+#include "support/lookup.h"
+#include "support/testsettings.h"
 #include "widgets/w_comport.h"
 
 #include <QComboBox>
@@ -52,14 +54,7 @@ void TstComPort::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("DizTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("tst_comport"));
-    const QString user = settingsDir.filePath(QStringLiteral("user"));
-    const QString system = settingsDir.filePath(QStringLiteral("system"));
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, user);
-        QSettings::setPath(format, QSettings::SystemScope, system);
-    }
+    useTestSettings(QStringLiteral("tst_comport"), settingsDir.path());
     QVERIFY(QSettings().fileName().startsWith(settingsDir.path()));
 }
 
@@ -223,10 +218,7 @@ void TstComPort::buttonsReportPress()
     platform = QStringList{"COM1"};
     auto panel = makePanel();
     panel->setConnected(connected);
-    QPushButton *button = nullptr;
-    for (QPushButton *candidate : panel->findChildren<QPushButton *>())
-        if (candidate->text() == caption)
-            button = candidate;
+    QPushButton *button = withText<QPushButton>(panel.get(), caption);
     QVERIFY(button);
 
     QSignalSpy values(panel.get(), qOverload<QString, int>(&W_QWidget::sgValueChange));

@@ -8,7 +8,9 @@
 #include "control/radiocalc.h"
 #include "link/exchange.h"
 #include "support/appundertest.h"
+#include "support/bytes.h"
 #include "support/clicks.h"
+#include "support/lookup.h"
 #include "support/simprocess.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
@@ -46,25 +48,13 @@ constexpr int QuickSequenceMs = 5000;
 constexpr int FaultySequenceMs = 60000;
 constexpr int PollWindowMs = 1000;
 
-QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
-
 // The bench modem: RS-485 at 9600 bit/s, even parity, 2 stop bits, Tx-Rx delay
 // 1.2 ms, 20-byte frames, test address 9, reset delay 30 s, on 868.775 MHz at 10 dBm.
 QByteArray makeBenchImage()
 {
-    resetRadioBlocks(); // the simulator's own modem starts from a fresh program's blocks
     QByteArray image = ModemSim::defaultImage();
-    Data d;
-    d.setSettings(image.left(Data::SettingsSize));
-    d.setSpeed(9600);
-    d.setParity(1);
-    d.setStopBit(1);
-    d.setDelayTxRx(12);
-    d.setFrameSize(20);
-    d.setTestAddress(9);
-    d.setSerialTimeout(300);
-    d.setResetDelay(3);
-    image.replace(0, Data::SettingsSize, d.settings());
+    // Like the default image's, the block starts from a fresh Data's: watchdog off.
+    image.replace(0, Data::SettingsSize, settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 300));
     auto *bytes = reinterpret_cast<quint8 *>(image.data());
     writeU16(bytes + RadioSetupAt, RadioSetupField::TxPower, 0x38D3); // 10 dBm
     writeU16(bytes + FsAt, FsField::Frequency, 868);
@@ -84,9 +74,7 @@ const QStringList BenchIdentity = {"--firmware", "4.2.0", "--hardware", "DIZ-BEN
 QString writeImage(const QTemporaryDir &dir, const QByteArray &image)
 {
     const QString path = dir.filePath(QStringLiteral("bench.diz"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(image);
+    writeFile(path, image);
     return path;
 }
 
@@ -111,14 +99,6 @@ QWidget *visibleNamed(MainWindow *window, const QString &name)
     return nullptr;
 }
 
-QRadioButton *serialSpeedButton(MainWindow *window, const QString &label)
-{
-    for (QRadioButton *rb : window->findChildren<QRadioButton *>())
-        if (rb->text() == label)
-            return rb;
-    return nullptr;
-}
-
 QAbstractButton *qualityButton(MainWindow *window, int syncBits)
 {
     for (W_Rb *rb : window->findChild<W_Quality *>()->findChildren<W_Rb *>())
@@ -132,14 +112,6 @@ W_Pb *channelButton(MainWindow *window, const QString &channel)
     for (W_Pb *pb : window->findChildren<W_Pb *>())
         if (pb->fullText() == channel)
             return pb;
-    return nullptr;
-}
-
-QPushButton *testButton(MainWindow *window)
-{
-    for (QPushButton *b : window->findChild<W_Test *>()->findChildren<QPushButton *>())
-        if (b->isCheckable())
-            return b;
     return nullptr;
 }
 
@@ -241,14 +213,14 @@ void TstE2e::connectShowsModem()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
     qInfo("paced READ on connect: %lld ms", clock.elapsed());
 
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0"));
     QCOMPARE(app.control<QLineEdit>("Radio module")->text(), QStringLiteral("CC1310"));
     QCOMPARE(app.control<QLineEdit>("FirmWare")->text(), QStringLiteral("2.9"));
-    QVERIFY(serialSpeedButton(window, "9600 bps")->isChecked());
+    QVERIFY(withText<QRadioButton>(window, "9600 bps")->isChecked());
     QCOMPARE(app.control<QComboBox>("Parity")->currentText(), QStringLiteral("8-bit data, even parity"));
     QCOMPARE(app.control<QComboBox>("Stop bit")->currentText(), QStringLiteral("2"));
     QCOMPARE(app.control<QSpinBox>("Delay Tx-Rx")->value(), 12);
@@ -280,10 +252,10 @@ void TstE2e::editAndWrite()
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
 
     // Each a different control kind; the radio rate follows from them.
-    userClick(serialSpeedButton(window, "38400 bps"));
+    userClick(withText<QRadioButton>(window, "38400 bps"));
     QVERIFY(chooseItem(app.control<QComboBox>("Parity"), "8-bit data, odd parity"));
     QVERIFY(chooseItem(app.control<QComboBox>("Stop bit"), "2"));
     typeNumber(app.control<QSpinBox>("Delay Tx-Rx"), 37);
@@ -344,7 +316,7 @@ void TstE2e::defaultThenWrite()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
     QCOMPARE(app.control<QComboBox>("Parity")->currentIndex(), 1);
 
     const int requestsBefore = sim.requestCount(QByteArray());
@@ -388,21 +360,20 @@ void TstE2e::settingsFileToSecondModem()
         AppUnderTest app(first.devicePath());
         app.window()->setFileNamePrompt([&](QWidget *, bool forSaving) { return forSaving ? file : QString(); });
         QVERIFY(app.connectTo(first.devicePath()));
-        QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+        QVERIFY(app.waitForSequence(QuickSequenceMs));
         QVERIFY(chooseItem(app.control<QComboBox>("Parity"), "8-bit data, odd parity"));
         QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
         app.press("Save Settings");
     }
-    QFile saved(file);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    const QByteArray fileBytes = saved.readAll();
-    QCOMPARE(fileBytes.toHex(' '), first.state().toHex(' '));
+    const std::optional<QByteArray> fileBytes = readFile(file);
+    QVERIFY(fileBytes);
+    QCOMPARE(fileBytes->toHex(' '), first.state().toHex(' '));
 
     resetRadioBlocks(); // a fresh program
     AppUnderTest app(second.devicePath());
     app.window()->setFileNamePrompt([&](QWidget *, bool forSaving) { return forSaving ? QString() : file; });
     QVERIFY(app.connectTo(second.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
     app.press("Open Settings");
     QCOMPARE(app.control<QComboBox>("Parity")->currentText(), QStringLiteral("8-bit data, odd parity"));
     QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
@@ -417,21 +388,17 @@ void TstE2e::stabilityCheck()
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, QuickSequenceMs));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
 
     auto *panel = window->findChild<W_Test *>();
     W_Adres *answering = panel->row(0);
     W_Adres *silent = panel->row(1);
-    const int addresses[] = {3, 7};
-    for (int i = 0; i < 2; ++i) {
-        userClick(panel->row(i)->findChild<QCheckBox *>());
-        typeNumber(panel->row(i)->findChild<QSpinBox *>(), addresses[i]);
-    }
+    app.pollAddresses({3, 7});
     QCOMPARE(answering->adres(), 3);
     QCOMPARE(silent->adres(), 7);
 
     QSignalSpy sent(app.objects().exchange, &Exchange::sgRequest);
-    QPushButton *start = testButton(window);
+    QPushButton *start = app.testButton();
     QTest::mouseClick(start, Qt::LeftButton);
     QCOMPARE(start->text(), QStringLiteral("STOP"));
     // One window for 3, one for 7: the second ends red, while 3 is polled again.
@@ -471,7 +438,7 @@ void TstE2e::dropsAndGarbledReplies()
     MainWindow *window = app.window();
     const QByteArray modelBefore = app.model();
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, FaultySequenceMs));
+    QVERIFY(app.waitForSequence(FaultySequenceMs));
 
     ModemSim modem;
     modem.setImage(image);

@@ -1,12 +1,12 @@
 #include "app/data.h"
 #include "app/radioblocks.h"
 #include "link/exchange.h"
+#include "support/bytes.h"
 #include "support/fakemodem.h"
 #include "support/pty.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -16,8 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
 
 // Tests that wait through timeouts shrink the protocol's intervals (3000 ms
 // per ordinary send, 1000 ms per poll window); the others keep them.
@@ -37,9 +35,6 @@ const QByteArray RadioSetup = block(40, 0x30);
 const QByteArray Fs = block(24, 0x45);
 const QByteArray PropTx = block(24, 0x4A);
 const QByteArray PropRx = block(36, 0x2A);
-
-const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01  30 01 01"
-                                    "31 01 01  32 01 01  33 01 01  31 01 01  00 00");
 
 void answerRead(FakeModem &modem)
 {

@@ -4,17 +4,14 @@
 #include "app/radioblocks.h"
 #include "control/mainwindow.h"
 #include "control/radiocalc.h"
+#include "support/bytes.h"
 #include "support/clicks.h"
+#include "support/lookup.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 #include "widgets/w_comport.h"
-#include "widgets/w_freezprotection.h"
-#include "widgets/w_ident.h"
 #include "widgets/w_key.h"
 #include "widgets/w_qwidget.h"
-#include "widgets/w_radio.h"
-#include "widgets/w_rs485.h"
-#include "widgets/w_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,9 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,22 +37,6 @@ quint32 rateWordOfModel()
 }
 
 quint8 rxBwOfModel() { return RF_cmdPropRadioDivSetup[RadioSetupField::RxBw]; }
-
-QByteArray settingsBlock(quint32 speed, quint8 frame, quint8 parity, quint8 stopBit, quint16 delay,
-                         quint8 wdt, quint8 resetDelay, quint8 address, quint16 timeout)
-{
-    Data d;
-    d.setSpeed(speed);
-    d.setFrameSize(frame);
-    d.setParity(parity);
-    d.setStopBit(stopBit);
-    d.setDelayTxRx(delay);
-    d.setWdtEnable(wdt);
-    d.setResetDelay(resetDelay);
-    d.setTestAddress(address);
-    d.setSerialTimeout(timeout);
-    return d.settings();
-}
 
 } // namespace
 
@@ -110,7 +89,6 @@ private:
         return found;
     }
     QPushButton *button(const QString &text) const;
-    QProgressBar *sequenceProgress() const;
     void invokeInt(const char *name, int value);
     void applyRadioSetup(const QByteArray &block);
     QString identText() const;
@@ -150,20 +128,10 @@ void TstMainWindow::cleanup()
 
 QPushButton *TstMainWindow::button(const QString &text) const
 {
-    for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    qWarning() << "no button" << text;
-    return nullptr;
-}
-
-// The window's own bar, not the radio panel's "Distance %" gauge.
-QProgressBar *TstMainWindow::sequenceProgress() const
-{
-    for (QProgressBar *p : window->findChildren<QProgressBar *>())
-        if (p->format() != QLatin1String("Distance %"))
-            return p;
-    return nullptr;
+    QPushButton *found = withText<QPushButton>(window, text);
+    if (!found)
+        qWarning() << "no button" << text;
+    return found;
 }
 
 void TstMainWindow::invokeInt(const char *name, int value)
@@ -249,9 +217,7 @@ void TstMainWindow::markerFileTruncated()
     QFile marker(QStringLiteral("test_diz"));
     QVERIFY(marker.exists());
     QCOMPARE(marker.size(), 0);
-    QVERIFY(marker.open(QIODevice::WriteOnly));
-    marker.write("left over");
-    marker.close();
+    QVERIFY(writeFile(marker.fileName(), "left over"));
     MainWindow second(data);
     QCOMPARE(QFileInfo(QStringLiteral("test_diz")).size(), 0);
 }
@@ -262,11 +228,8 @@ void TstMainWindow::settingsBlockRefreshesPanels()
     window->slSetSettings(TypeParser::ReadSettings, {block});
 
     QCOMPARE(data->settings(), block);
-    bool checked9600 = false;
-    for (QRadioButton *rb : window->findChildren<QRadioButton *>())
-        if (rb->text() == QLatin1String("9600 bps"))
-            checked9600 = rb->isChecked();
-    QVERIFY(checked9600);
+    const QRadioButton *b9600 = withText<QRadioButton>(window, QStringLiteral("9600 bps"));
+    QVERIFY(b9600 && b9600->isChecked());
     QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
     QCOMPARE(control<QComboBox>(QStringLiteral("Stop bit"))->currentIndex(), 1);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Delay Tx-Rx"))->value(), 30);
@@ -422,14 +385,8 @@ void TstMainWindow::radioDataRateEdit()
 
 void TstMainWindow::serialRateButtons()
 {
-    QRadioButton *b9600 = nullptr;
-    QRadioButton *b19200 = nullptr;
-    for (QRadioButton *rb : window->findChildren<QRadioButton *>()) {
-        if (rb->text() == QLatin1String("9600 bps"))
-            b9600 = rb;
-        if (rb->text() == QLatin1String("19200 bps"))
-            b19200 = rb;
-    }
+    QRadioButton *b9600 = withText<QRadioButton>(window, QStringLiteral("9600 bps"));
+    QRadioButton *b19200 = withText<QRadioButton>(window, QStringLiteral("19200 bps"));
     QVERIFY(b9600 && b19200);
 
     userClick(b9600);
@@ -546,7 +503,7 @@ void TstMainWindow::defaultsWithPortClosed()
 // waits to be sent.
 void TstMainWindow::progressPaintedAfterReport()
 {
-    QProgressBar *progress = sequenceProgress();
+    QProgressBar *progress = sequenceProgress(window);
     QVERIFY(progress);
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -572,7 +529,7 @@ void TstMainWindow::progressPaintedAfterReport()
 
 void TstMainWindow::progressHeldWhileTestRuns()
 {
-    QProgressBar *progress = sequenceProgress();
+    QProgressBar *progress = sequenceProgress(window);
     QVERIFY(progress);
     window->slSetProgress(40);
     QCOMPARE(progress->value(), 40);
@@ -597,18 +554,17 @@ void TstMainWindow::saveWritesModelInBlockOrder()
     invokeInt("Radio Data Rate", 0);
     promptAnswer = workDir->filePath(QStringLiteral("one.diz"));
     invokeInt("Save Settings", 0);
-    QFile one(promptAnswer);
-    QVERIFY(one.open(QIODevice::ReadOnly));
-    const QByteArray saved = one.readAll();
-    QCOMPARE(saved.size(), 148);
-    QCOMPARE(saved, data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
+    const std::optional<QByteArray> saved = readFile(promptAnswer);
+    QVERIFY(saved);
+    QCOMPARE(saved->size(), 148);
+    QCOMPARE(*saved, data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
                         + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx));
 
     promptAnswer = workDir->filePath(QStringLiteral("two.diz"));
     invokeInt("Save Settings", 0);
-    QFile two(promptAnswer);
-    QVERIFY(two.open(QIODevice::ReadOnly));
-    QCOMPARE(two.readAll(), saved);
+    const std::optional<QByteArray> two = readFile(promptAnswer);
+    QVERIFY(two);
+    QCOMPARE(*two, *saved);
 
     // Loading it back into a changed model restores every byte.
     invokeInt("Radio Data Rate", 4);
@@ -622,10 +578,7 @@ void TstMainWindow::shortFileLoadsOnlyWholeBlocks()
     const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
     const QByteArray radio = blockBytes(RF_cmdPropRadioDivSetup);
     promptAnswer = workDir->filePath(QStringLiteral("short.diz"));
-    QFile file(promptAnswer);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(block + QByteArray(6, '\x77')); // 30 bytes
-    file.close();
+    QVERIFY(writeFile(promptAnswer, block + QByteArray(6, '\x77'))); // 30 bytes
 
     invokeInt("Open Settings", 0);
     QCOMPARE(data->settings(), block);

@@ -1,3 +1,6 @@
+#include "support/bytes.h"
+#include "support/simprocess.h"
+#include "support/workdir.h"
 #include "tools/modemsim/modemsim.h"
 #include "tools/modemsim/requestframer.h"
 #include "tools/modemsim/simoptions.h"
@@ -12,11 +15,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // The built-in modem's blocks, as the configurator would read them.
 const char DefaultSettingsHex[] = "004b0000 00000000 00006b00 00000000 00060010 00000000";
@@ -281,15 +279,13 @@ void TstModemSim::configFile()
 
     QTemporaryDir dir;
     const QByteArray image = pattern(size, 5);
-    QFile file(dir.filePath("modem.diz"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(image);
-    file.close();
+    const QString path = dir.filePath("modem.diz");
+    QVERIFY(writeFile(path, image));
 
     ModemSim sim;
     const QByteArray before = sim.image();
     QString error;
-    const bool loaded = sim.loadImageFile(file.fileName(), &error);
+    const bool loaded = sim.loadImageFile(path, &error);
     QCOMPARE(loaded, size == 148);
     QCOMPARE(error.isEmpty(), loaded);
     QCOMPARE(sim.image(), loaded ? image : before);
@@ -297,9 +293,9 @@ void TstModemSim::configFile()
         QCOMPARE(sim.answer(hex("330101")).reply, blockReply(0x33, image.mid(112, 36)));
 
     QVERIFY(sim.saveImageFile(dir.filePath("state.diz"), &error));
-    QFile state(dir.filePath("state.diz"));
-    QVERIFY(state.open(QIODevice::ReadOnly));
-    QCOMPARE(state.readAll(), sim.image());
+    const std::optional<QByteArray> state = readFile(dir.filePath("state.diz"));
+    QVERIFY(state);
+    QCOMPARE(*state, sim.image());
 }
 
 void TstModemSim::options()
@@ -425,10 +421,7 @@ void TstModemSim::stateFileFollowsWrites()
     QTemporaryDir dir;
     const QString statePath = dir.filePath("state.diz");
     SimClient client({"--no-pace", "--state", statePath});
-    auto state = [&] {
-        QFile f(statePath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto state = [&] { return readFile(statePath).value_or(QByteArray()); };
     QCOMPARE(state(), ModemSim::defaultImage());
 
     const QByteArray block = pattern(24, 3);
@@ -442,7 +435,7 @@ void TstModemSim::stateFileFollowsWrites()
 void TstModemSim::processRoundTrip()
 {
     QTemporaryDir dir;
-    const QString program = QCoreApplication::applicationDirPath() + "/../tools/diz-modem-sim";
+    const QString program = SimProcess::program();
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     const QString link = dir.filePath("modem");
     const QString statePath = dir.filePath("state.diz");
@@ -475,9 +468,9 @@ void TstModemSim::processRoundTrip()
     port.write(hex("2118") + fs);
     QVERIFY(QTest::qWaitFor([&] { return inbox.size() >= 3; }, 3000));
     QCOMPARE(inbox, QByteArray("OK\r"));
-    QFile state(statePath);
-    QVERIFY(state.open(QIODevice::ReadOnly));
-    QCOMPARE(state.readAll().mid(64, 24), fs);
+    const std::optional<QByteArray> state = readFile(statePath);
+    QVERIFY(state);
+    QCOMPARE(state->mid(64, 24), fs);
 
     // A client that closes and opens the port again finds the modem as it left it.
     port.close();
@@ -494,11 +487,10 @@ void TstModemSim::processRoundTrip()
     QCOMPARE(sim.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
 
-    QFile log(logPath);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
-    QVERIFY(text.contains(">> 10 01 01"));
-    QVERIFY(text.contains("<< " + settingsReply.toHex(' ')));
+    const std::optional<QByteArray> text = readFile(logPath);
+    QVERIFY(text);
+    QVERIFY(text->contains(">> 10 01 01"));
+    QVERIFY(text->contains("<< " + settingsReply.toHex(' ')));
 }
 
 QTEST_GUILESS_MAIN(TstModemSim)

@@ -1,13 +1,12 @@
 #include "link/parser.h"
 #include "link/requestcatalogue.h"
+#include "support/bytes.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
 
 // A block of `size` bytes that holds 'O', "OK\r\n" and 'O' as its last byte,
 // which a reply pattern looking for the end of the data would cut short.

@@ -1,7 +1,6 @@
 #include "control/radiocalc.h"
 #include "support/workdir.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace RadioCalc;
@@ -10,9 +9,7 @@ namespace {
 
 void writeRangeFile(const QByteArray &text)
 {
-    QFile file(QStringLiteral("diz.ini"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    QVERIFY(writeFile(QStringLiteral("diz.ini"), text));
 }
 
 } // namespace
@@ -26,6 +23,7 @@ private slots:
 
     void rateWords_data();
     void rateWords();
+    void rateWordEdges();
     void avgRate_data();
     void avgRate();
     void ratioKeyChangesAvgRate();
@@ -61,6 +59,12 @@ void TstRadioCalc::rateWords()
     QFETCH(int, back);
     QCOMPARE(int(rateWordFor(rate)), word);
     QCOMPARE(rateOfWord(quint32(word)), back);
+}
+
+// The same for every rate: a reference word, no rate, a negative one, and the
+// largest int still within the 21-bit field.
+void TstRadioCalc::rateWordEdges()
+{
     QCOMPARE(rateOfWord(32768), 50000);
     QCOMPARE(rateOfWord(0), 0);
     QCOMPARE(rateWordFor(0), 0u);

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDial>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,11 +375,8 @@ void TstRadioPanels::serialTimeoutForBaud()
     QFETCH(bool, unknown);
 
     TempWorkDir dir;
-    if (!ini.isEmpty()) {
-        QFile file(dir.filePath("diz.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-    }
+    if (!ini.isEmpty())
+        QVERIFY(writeFile(dir.filePath("diz.ini"), ini));
     W_Radio radio;
     radio.connectControls();
     QSignalSpy spy(&radio, qOverload<QString, int>(&W_QWidget::sgValueChange));

@@ -2,12 +2,11 @@
 #include "app/radioblocks.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
+#include "support/bytes.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
 
 // Block reply pattern: command, size + 7, `size` data positions, "OK\r\n".
 QByteArray blockAnswer(const char *head, int size) { return hex(head) + QByteArray(size, '0') + "OK\r\n"; }

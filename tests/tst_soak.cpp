@@ -5,25 +5,20 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 #include "support/appundertest.h"
-#include "support/clicks.h"
 #include "support/simprocess.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 #include "widgets/w_pb.h"
-#include "widgets/w_test.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QPixmapCache>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,21 +63,13 @@ qint64 residentKb()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> status = readFile(QStringLiteral("/proc/self/status"));
+    if (!status)
         return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
+    for (const QByteArray &line : status->split('\n'))
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-QPushButton *testButton(MainWindow *window)
-{
-    for (QPushButton *b : window->findChild<W_Test *>()->findChildren<QPushButton *>())
-        if (b->isCheckable())
-            return b;
-    return nullptr;
 }
 
 } // namespace
@@ -120,15 +107,10 @@ void TstSoak::readWriteCheckCycles()
     MainWindow *window = app.window();
     QSignalSpy sent(app.objects().exchange, &Exchange::sgRequest); // test polls only
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(QTest::qWaitFor([&] { return app.progress()->value() == 100; }, SequenceTimeoutMs));
+    QVERIFY(app.waitForSequence(SequenceTimeoutMs));
 
-    auto *panel = window->findChild<W_Test *>();
-    const int addresses[] = {3, 7};
-    for (int i = 0; i < 2; ++i) {
-        userClick(panel->row(i)->findChild<QCheckBox *>());
-        typeNumber(panel->row(i)->findChild<QSpinBox *>(), addresses[i]);
-    }
-    QPushButton *testStart = testButton(window);
+    app.pollAddresses({3, 7});
+    QPushButton *testStart = app.testButton();
     auto *parity = app.control<QComboBox>("Parity");
     auto *frameSlider = app.control<QSlider>("Radio Delay");
     auto *power = window->findChild<QDial *>();

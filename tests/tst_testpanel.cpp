@@ -1,4 +1,5 @@
 #include "support/clicks.h"
+#include "support/lookup.h"
 #include "widgets/w_test.h"
 
 #include <QLabel>
@@ -10,14 +11,6 @@
 #include <memory>
 
 namespace {
-
-QPushButton *buttonCaptioned(W_Test *panel, const QString &caption)
-{
-    for (QPushButton *button : panel->findChildren<QPushButton *>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
-}
 
 QCheckBox *selectBox(W_Adres *row)
 {
@@ -113,8 +106,8 @@ void TstTestPanel::init()
     panel->connectControls();
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    testButton = buttonCaptioned(panel.get(), "TEST");
-    cleanButton = buttonCaptioned(panel.get(), "CLEAN TEST");
+    testButton = withText<QPushButton>(panel.get(), "TEST");
+    cleanButton = withText<QPushButton>(panel.get(), "CLEAN TEST");
     QVERIFY(testButton && cleanButton);
     QVERIFY(!panel->isTestOn());
 }

@@ -2,45 +2,31 @@
 #include "app/data.h"
 #include "app/paramtables.h"
 #include "app/radioblocks.h"
-#include "app/startup.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
+#include "support/appundertest.h"
+#include "support/bytes.h"
 #include "support/fakemodem.h"
+#include "support/lookup.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-QByteArray hex(const char *bytes) { return QByteArray::fromHex(bytes); }
-
-const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01  30 01 01"
-                                    "31 01 01  32 01 01  33 01 01  31 01 01  00 00");
-
 // The modem the test plays: 9600 bit/s, even parity, 2 stop bits, 20-byte frames,
 // on 868.775 MHz, 10 dBm.
 QByteArray modemSettings()
 {
-    Data d;
-    d.setSpeed(9600);
-    d.setParity(1);
-    d.setStopBit(1);
-    d.setDelayTxRx(12);
-    d.setFrameSize(20);
-    d.setTestAddress(9);
-    d.setSerialTimeout(214);
-    d.setResetDelay(3);
-    return d.settings();
+    // Tx-Rx delay 1.2 ms, no watchdog, reset delay 30 s, test address 9, serial timeout 214.
+    return settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 214);
 }
 
 QByteArray modemFs()
@@ -55,19 +41,6 @@ QByteArray modemRadioSetup()
     resetRadioBlocks();
     writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, 0x38D3); // 10 dBm
     return blockBytes(RF_cmdPropRadioDivSetup);
-}
-
-QProgressBar *sequenceProgress(MainWindow *window)
-{
-    for (QProgressBar *p : window->findChildren<QProgressBar *>())
-        if (p->format() != QLatin1String("Distance %"))
-            return p;
-    return nullptr;
-}
-
-QPushButton *buttonNamed(MainWindow *window, const QString &name)
-{
-    return window->findChild<QPushButton *>(name);
 }
 
 } // namespace
@@ -109,24 +82,23 @@ void TstWiring::openReadWriteClose()
     modem.answer(hex("32 01 01"), hex("32 1F") + QByteArray(24, '\x11') + "OK\r\n");
     modem.answer(hex("33 01 01"), hex("33 2B") + QByteArray(36, '\x22') + "OK\r\n");
 
-    qputenv("DIZ_EXTRA_PORTS", modem.pty.slavePath().toLocal8Bit());
-    const AppObjects app = createAppObjects();
-    MainWindow *window = app.window;
+    AppUnderTest app(modem.pty.slavePath());
+    MainWindow *window = app.window();
     QVERIFY(window->isVisible());
     QVERIFY(window->width() >= 660 && window->height() >= 550);
 
-    auto *ports = window->findChild<QComboBox *>(QStringLiteral("PortName"));
+    auto *ports = app.control<QComboBox>(QStringLiteral("PortName"));
     const int ptyIndex = ports->findText(modem.pty.slavePath());
     QVERIFY(ptyIndex >= 0);
     ports->setCurrentIndex(ptyIndex);
 
-    QPushButton *connectButton = buttonNamed(window, QStringLiteral("pbOpen"));
+    QAbstractButton *connectButton = app.button(QStringLiteral("pbOpen"));
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
-    QVERIFY(buttonNamed(window, QStringLiteral("READ"))->isEnabled());
+    QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
 
-    QProgressBar *progress = sequenceProgress(window);
+    QProgressBar *progress = app.progress();
     QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 100, 10000);
     QCOMPARE(modem.pty.takeReceived().toHex(' '), ReadRequests.toHex(' '));
 
@@ -141,12 +113,9 @@ void TstWiring::openReadWriteClose()
     QCOMPARE(window->findChild<QSpinBox *>(QStringLiteral("Frame size"))->value(), 20);
     QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Reset Delay"))->currentText(),
              QStringLiteral("30 sec"));
-    bool speedShown = false;
-    for (QRadioButton *rb : window->findChildren<QRadioButton *>())
-        if (rb->text() == QLatin1String("9600 bps"))
-            speedShown = rb->isChecked();
-    QVERIFY(speedShown);
-    QCOMPARE(app.data->speed(), quint32(9600));
+    const QRadioButton *speed = withText<QRadioButton>(window, QStringLiteral("9600 bps"));
+    QVERIFY(speed && speed->isChecked());
+    QCOMPARE(app.objects().data->speed(), quint32(9600));
     QCOMPARE(int(window->identificationCode()[0]), 3);
     QCOMPARE(int(window->identificationCode()[1]), 20);
     QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0x38D3));
@@ -154,33 +123,28 @@ void TstWiring::openReadWriteClose()
     // The transmit and receive blocks read are not taken over.
     QCOMPARE(RF_cmdPropTx[14], quint8(0x18));
 
-    // WRITE sends the model as the panels show it.
-    const QByteArray expectedWrite = hex("00 01") + hex("01 18") + app.data->settings() + hex("25 18")
-        + app.data->settings() + hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup) + hex("21 18")
-        + blockBytes(RF_cmdFs) + hex("22 18") + blockBytes(RF_cmdPropTx) + hex("23 24")
-        + blockBytes(RF_cmdPropRx) + hex("24 01 01") + hex("00 00") + hex("04");
+    // WRITE sends the model as the panels show it, between entering and leaving
+    // configuration mode (answered above), then 04.
+    const QByteArray settingsNow = app.objects().data->settings();
     const QByteArrayList writeFrames{
-        hex("01 18") + app.data->settings(), hex("25 18") + app.data->settings(),
+        hex("01 18") + settingsNow, hex("25 18") + settingsNow,
         hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup), hex("21 18") + blockBytes(RF_cmdFs),
         hex("22 18") + blockBytes(RF_cmdPropTx), hex("23 24") + blockBytes(RF_cmdPropRx),
-        hex("24 01 01"), hex("04")};
+        hex("24 01 01")};
     for (const QByteArray &frame : writeFrames)
         modem.answer(frame, "OK\r");
-    QSignalSpy progressSpy(app.exchange, &Exchange::sgSetProgres);
-    QTest::mouseClick(buttonNamed(window, QStringLiteral("WRITE")), Qt::LeftButton);
+    modem.answer(hex("04"), "OK\r");
+    QSignalSpy progressSpy(app.objects().exchange, &Exchange::sgSetProgres);
+    QTest::mouseClick(app.button(QStringLiteral("WRITE")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!progressSpy.isEmpty() && progressSpy.last().at(0).toInt() == 100, 10000);
-    QCOMPARE(modem.pty.takeReceived().toHex(' '), expectedWrite.toHex(' '));
+    QCOMPARE(modem.pty.takeReceived().toHex(' '),
+             (hex("00 01") + writeFrames.join() + hex("00 00") + hex("04")).toHex(' '));
 
     // Closing the port locks the commands again.
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
-    QVERIFY(!buttonNamed(window, QStringLiteral("READ"))->isEnabled());
+    QVERIFY(!app.button(QStringLiteral("READ"))->isEnabled());
     QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор 2.2.19"));
-
-    delete app.window;
-    delete app.exchange;
-    delete app.data;
-    qunsetenv("DIZ_EXTRA_PORTS");
 }
 
 QTEST_MAIN(TstWiring)

@@ -14,19 +14,6 @@
 #include <QLabel>
 #include <QSpinBox>
 
-namespace {
-
-QSpinBox *spinBox(QWidget *parent, const QString &name, int maximum)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    box->setSingleStep(1);
-    return box;
-}
-
-} // namespace
-
 W_Radio::W_Radio(QWidget *parent)
     : W_QWidget(parent)
 {
@@ -53,13 +40,9 @@ W_Radio::W_Radio(QWidget *parent)
     common = new W_RadioCommonLeft(radioGroup);
     common->setMaximumHeight(220);
 
-    modulationBox = new QDoubleSpinBox(radioGroup);
-    modulationBox->setObjectName(QStringLiteral("Modulation Index"));
-    modulationBox->setDecimals(1);
-    modulationBox->setRange(0.5, 1.0);
-    modulationBox->setSingleStep(0.1);
-    serialTimeoutBox = spinBox(radioGroup, QStringLiteral("Serial Timeout"), 10000);
-    testAddressBox = spinBox(radioGroup, QStringLiteral("Test address"), 63);
+    modulationBox = W_RadioCommonLeft::newModulationIndexBox(radioGroup);
+    serialTimeoutBox = W_RadioCommonLeft::newSerialTimeoutBox(radioGroup);
+    testAddressBox = W_RadioCommonLeft::newTestAddressBox(radioGroup);
 
     power = new W_Power(radioGroup);
     power->setObjectName(QStringLiteral("Power"));

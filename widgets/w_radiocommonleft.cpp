@@ -12,22 +12,12 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include <algorithm>
-#include <iterator>
+#include <climits>
 
 namespace {
 
 const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
 
-struct TimeoutDefault {
-    quint32 speed;
-    int timeout;
-};
-// Used when the range file has no entry for the speed.
-constexpr TimeoutDefault TimeoutDefaults[] = {
-    {1200, 1709}, {2400, 855}, {4800, 428}, {9600, 214},
-    {19200, 107}, {38400, 54}, {57600, 36}, {115200, 18},
-};
 constexpr quint32 UnknownSpeedTimeout = 200;
 
 const QStringList RxFilterItems = {
@@ -66,16 +56,11 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     , tables(ParamTables::instance())
     , grid(new QGridLayout(this))
     , channelBox(comboBox(this, QStringLiteral("Chanel"), tables->channelLabels()))
-    , modulationBox(new QDoubleSpinBox(this))
-    , serialTimeoutBox(spinBox(this, QStringLiteral("Serial Timeout"), 0, 10000))
+    , modulationBox(newModulationIndexBox(this))
+    , serialTimeoutBox(newSerialTimeoutBox(this))
 {
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 20, 0);
-
-    modulationBox->setObjectName(QStringLiteral("Modulation Index"));
-    modulationBox->setDecimals(1);
-    modulationBox->setRange(0.5, 1.0);
-    modulationBox->setSingleStep(0.1);
 
     QSpinBox *preamble = spinBox(this, QStringLiteral("Preamp bytes"), 1, 32);
     preamble->setValue(2);
@@ -88,7 +73,7 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     addRow(2, "Deviation (Hz):", spinBox(this, QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
     addRow(3, "Signal Band (Hz):", spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
     addRow(4, "RX Filter:", comboBox(this, QStringLiteral("RX Filter"), RxFilterItems), shown, disabled);
-    addRow(5, "Address:", spinBox(this, QStringLiteral("Test address"), 0, 63), hidden, enabled);
+    addRow(5, "Address:", newTestAddressBox(this), hidden, enabled);
     addRow(6, "Flow Control:", comboBox(this, QStringLiteral("Flow control"), {"None", "HardWare"}), hidden, enabled);
     addRow(7, "Serial Timeout:", serialTimeoutBox, hidden, enabled);
     addRow(8, "Frame Size (byte):  ", spinBox(this, QStringLiteral("Frame size"), 0, 127), shown, disabled);
@@ -111,6 +96,26 @@ void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control
     control->setVisible(shown);
 }
 
+QDoubleSpinBox *W_RadioCommonLeft::newModulationIndexBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setObjectName(QStringLiteral("Modulation Index"));
+    box->setDecimals(1);
+    box->setRange(0.5, 1.0);
+    box->setSingleStep(0.1);
+    return box;
+}
+
+QSpinBox *W_RadioCommonLeft::newSerialTimeoutBox(QWidget *parent)
+{
+    return spinBox(parent, QStringLiteral("Serial Timeout"), 0, 10000);
+}
+
+QSpinBox *W_RadioCommonLeft::newTestAddressBox(QWidget *parent)
+{
+    return spinBox(parent, QStringLiteral("Test address"), 0, 63);
+}
+
 double W_RadioCommonLeft::modulationIndex() const
 {
     return modulationBox->value();
@@ -120,7 +125,7 @@ int W_RadioCommonLeft::channelIndex(quint32 mhzPartKHz, quint32 kHz) const
 {
     const double mhz = (qint64(mhzPartKHz) + qint64(kHz)) / 1000.0;
     qCDebug(lcPanels) << "freqMHZ" << mhz;
-    const QString text = QString::number(mhz, 'f', 3) + QStringLiteral(" MHz");
+    const QString text = ParamTables::channelLabel(mhz);
     for (int i = 0; i < channelBox->count(); ++i) {
         if (channelBox->itemText(i) == text)
             return i;
@@ -139,13 +144,14 @@ void W_RadioCommonLeft::setChannels(const QStringList *list)
 
 quint32 W_RadioCommonLeft::serialTimeoutForBaud(quint32 speed)
 {
-    const auto known = std::find_if(std::begin(TimeoutDefaults), std::end(TimeoutDefaults),
-                                    [speed](const TimeoutDefault &d) { return d.speed == speed; });
+    // Speeds beyond int are no table speed either.
+    const int known = speed <= quint32(INT_MAX) ? tables->indexOfSpeed(int(speed)) : -1;
     quint32 timeout = UnknownSpeedTimeout;
-    if (known == std::end(TimeoutDefaults)) {
+    if (known < 0) {
         qCInfo(lcPanels, "Несуществующая скорость 485");
     } else {
-        timeout = quint32(rangeFileValue(SerialTimeoutGroup, QString::number(speed), known->timeout).toInt());
+        const int fallback = tables->serialSpeeds.at(known).serialTimeout;
+        timeout = quint32(rangeFileValue(SerialTimeoutGroup, QString::number(speed), fallback).toInt());
     }
     serialTimeoutBox->setValue(quint16(timeout));
     return timeout;

@@ -32,6 +32,12 @@ public:
     // 200 for a speed that does not exist. Also sets the hidden "Serial Timeout" box.
     quint32 serialTimeoutForBaud(quint32 speed);
 
+    // The controls the radio panel shows a second, visible copy of; both
+    // copies are made here so that their names and ranges stay the same.
+    static QDoubleSpinBox *newModulationIndexBox(QWidget *parent);
+    static QSpinBox *newSerialTimeoutBox(QWidget *parent);
+    static QSpinBox *newTestAddressBox(QWidget *parent);
+
 private:
     void addRow(int row, const QString &caption, QWidget *control, bool shown, bool enabled);
 

@@ -3,11 +3,17 @@
 #include "app/data.h"
 #include "app/radioblocks.h"
 #include "link/exchange.h"
+#include "support/clicks.h"
+#include "support/lookup.h"
+#include "widgets/w_test.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -53,20 +59,39 @@ bool AppUnderTest::runSequence(const QString &command, int timeoutMs)
     // The link reports 0 before it sends the first request, inside the press.
     if (progress()->value() != 0)
         return false;
+    return waitForSequence(timeoutMs);
+}
+
+bool AppUnderTest::waitForSequence(int timeoutMs)
+{
     return QTest::qWaitFor([this] { return progress()->value() == 100; }, timeoutMs);
 }
 
 QProgressBar *AppUnderTest::progress() const
 {
-    for (QProgressBar *p : app.window->findChildren<QProgressBar *>())
-        if (p->format() != QLatin1String("Distance %"))
-            return p;
-    return nullptr;
+    return sequenceProgress(app.window);
 }
 
 QAbstractButton *AppUnderTest::button(const QString &name) const
 {
     return control<QAbstractButton>(name);
+}
+
+QPushButton *AppUnderTest::testButton() const
+{
+    for (QPushButton *b : app.window->findChild<W_Test *>()->findChildren<QPushButton *>())
+        if (b->isCheckable())
+            return b;
+    return nullptr;
+}
+
+void AppUnderTest::pollAddresses(const QList<int> &addresses)
+{
+    auto *panel = app.window->findChild<W_Test *>();
+    for (int i = 0; i < addresses.size(); ++i) {
+        userClick(panel->row(i)->findChild<QCheckBox *>());
+        typeNumber(panel->row(i)->findChild<QSpinBox *>(), addresses.at(i));
+    }
 }
 
 QByteArray AppUnderTest::model() const

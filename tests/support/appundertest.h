@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class MainWindow;
@@ -11,6 +12,7 @@ class QAbstractButton;
 class QAbstractSlider;
 class QComboBox;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 // The configurator as the program starts it (createAppObjects), with one extra
@@ -37,9 +39,16 @@ public:
     void press(const QString &name);
     // Presses READ or WRITE and waits until the progress bar is back at 100.
     bool runSequence(const QString &command, int timeoutMs);
+    // Waits until the progress bar reads 100: the sequence under way (the READ
+    // a connect starts, or one pressed) has ended.
+    bool waitForSequence(int timeoutMs);
     // The sequence progress bar (not the "Distance %" gauge).
     QProgressBar *progress() const;
     QAbstractButton *button(const QString &name) const;
+    // The test panel's TEST/STOP button, the one checkable push button there.
+    QPushButton *testButton() const;
+    // Ticks the test panel's first rows, one per address, and types the addresses in.
+    void pollAddresses(const QList<int> &addresses);
 
     // The configuration model as a settings file holds it: device-settings
     // block and the four radio blocks, 148 bytes.

@@ -1,36 +1,22 @@
 #include "support/pty.h"
 
+#include "tools/modemsim/ptyline.h"
+
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTest>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 PtyPeer::PtyPeer(QObject *parent)
     : QObject(parent)
 {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        qWarning("PtyPeer: cannot create a pseudo-terminal: %s", strerror(errno));
-        hangUp();
+    QString error;
+    if (!openRawPty(&master, &slaveKeeper, &path, &error)) {
+        qWarning("PtyPeer: %s", qPrintable(error));
         return;
     }
-    path = QString::fromLocal8Bit(::ptsname(master));
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-
-    // Raw mode from the start, so nothing written before the client opens is echoed back.
-    slaveKeeper = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (slaveKeeper >= 0) {
-        termios tio;
-        ::tcgetattr(slaveKeeper, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(slaveKeeper, TCSANOW, &tio);
-    }
-
     notifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] { readMaster(); });
 }

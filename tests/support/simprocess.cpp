@@ -1,5 +1,7 @@
 #include "support/simprocess.h"
 
+#include "support/workdir.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +13,6 @@ constexpr int StartTimeoutMs = 5000;
 constexpr int StopTimeoutMs = 5000;
 const QString StateFile = QStringLiteral("state.diz");
 const QString LogFile = QStringLiteral("sim.log");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QList<SimProcess::LogEntry> parseLog(const QByteArray &text)
 {
@@ -77,12 +73,12 @@ QString SimProcess::program()
 
 QByteArray SimProcess::state() const
 {
-    return readAll(dir.filePath(StateFile));
+    return readFile(dir.filePath(StateFile)).value_or(QByteArray());
 }
 
 QList<SimProcess::LogEntry> SimProcess::log() const
 {
-    return parseLog(readAll(dir.filePath(LogFile)));
+    return parseLog(readFile(dir.filePath(LogFile)).value_or(QByteArray()));
 }
 
 QList<SimProcess::LogEntry> SimProcess::takeNewLog()

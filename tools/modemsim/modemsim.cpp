@@ -19,7 +19,9 @@ const char *ModemSim::DefaultRfVersion = "RF868-M2/1.7";
 
 namespace {
 
-constexpr int DefaultChannel = 3; // 868.875 MHz in the 10-channel plan
+// 868.875 MHz, the fourth channel of the 10-channel plan.
+constexpr quint16 DefaultFreqMHz = 868;
+constexpr quint16 DefaultFractFreq = 57344; // 0.875 MHz in 1/65536 MHz
 const char DefaultPower[] = "14"; // dBm
 
 } // namespace
@@ -35,24 +37,21 @@ ModemSim::ModemSim()
 QByteArray ModemSim::defaultImage()
 {
     // Data starts at 19200 bit/s 8N1, serial timeout 107, frame size 16; the
-    // radio blocks start from their initial contents, with the modem's own
-    // power and channel.
+    // radio blocks are a fresh program's, with the modem's own power and
+    // channel. Nothing a configurator in this process has changed leaks in.
     quint8 setup[RadioSetupSize];
     quint8 fs[FsSize];
-    std::memcpy(setup, RF_cmdPropRadioDivSetup, sizeof setup);
-    std::memcpy(fs, RF_cmdFs, sizeof fs);
+    std::memcpy(setup, InitialRadioSetup, sizeof setup);
+    std::memcpy(fs, InitialFs, sizeof fs);
 
-    const ParamTables *tables = ParamTables::instance();
-    for (const ParamTables::Power &p : tables->powers)
+    for (const ParamTables::Power &p : ParamTables::instance()->powers)
         if (p.label == QLatin1String(DefaultPower))
             writeU16(setup, RadioSetupField::TxPower, p.txPower);
-    if (DefaultChannel < tables->channels.size()) {
-        writeU16(fs, FsField::Frequency, tables->freqMHz(DefaultChannel));
-        writeU16(fs, FsField::FractFreq, tables->fractFreq(DefaultChannel));
-    }
+    writeU16(fs, FsField::Frequency, DefaultFreqMHz);
+    writeU16(fs, FsField::FractFreq, DefaultFractFreq);
 
     const QByteArray image = Data().settings() + blockBytes(setup) + blockBytes(fs)
-                           + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
+                           + blockBytes(InitialPropTx) + blockBytes(InitialPropRx);
     Q_ASSERT(image.size() == ImageSize);
     return image;
 }
@@ -79,8 +78,8 @@ ModemSim::Answer ModemSim::answer(const QByteArray &request)
         }
         return a;
     }
-    if (blockReadBy(command)) {
-        a.reply = blockReply(command);
+    if (const Block *block = blockReadBy(command)) {
+        a.reply = blockReply(*block, command);
         return a;
     }
     switch (command) {
@@ -101,13 +100,12 @@ ModemSim::Answer ModemSim::answer(const QByteArray &request)
     return a;
 }
 
-QByteArray ModemSim::blockReply(quint8 command) const
+QByteArray ModemSim::blockReply(const Block &block, quint8 command) const
 {
-    const Block *block = blockReadBy(command);
     QByteArray reply;
     reply += char(command);
-    reply += char(block->size + BlockReplyLengthExtra);
-    reply += config.mid(block->offset, block->size);
+    reply += char(block.size + BlockReplyLengthExtra);
+    reply += config.mid(block.offset, block.size);
     reply += BlockReplyEnd;
     return reply;
 }

@@ -6,6 +6,10 @@
 #include <QRandomGenerator>
 #include <QString>
 
+namespace ModemProtocol {
+struct Block;
+}
+
 // The modem's behaviour on its serial line: takes one whole request (as
 // RequestFramer cuts them) and gives the reply the modem sends. Holds the
 // modem's configuration as the 148-byte image of a settings file: the
@@ -43,7 +47,7 @@ public:
     static const char *DefaultRfVersion;
 
 private:
-    QByteArray blockReply(quint8 command) const;
+    QByteArray blockReply(const ModemProtocol::Block &block, quint8 command) const;
     QByteArray testPollReply(const QByteArray &request);
 
     QByteArray config;

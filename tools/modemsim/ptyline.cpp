@@ -26,31 +26,41 @@ PtyLine::~PtyLine()
     closeFds();
 }
 
-bool PtyLine::open(QString *error)
+bool openRawPty(int *master, int *keeper, QString *path, QString *error)
 {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    *keeper = -1;
+    *master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (*master < 0 || ::grantpt(*master) != 0 || ::unlockpt(*master) != 0) {
         *error = QStringLiteral("cannot create a pseudo-terminal: %1").arg(strerror(errno));
-        closeFds();
+        if (*master >= 0)
+            ::close(*master);
+        *master = -1;
         return false;
     }
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    path = QString::fromLocal8Bit(::ptsname(master));
+    ::fcntl(*master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(*master, F_SETFL, ::fcntl(*master, F_GETFL) | O_NONBLOCK);
+    *path = QString::fromLocal8Bit(::ptsname(*master));
 
-    keeper = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (keeper < 0) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, strerror(errno));
-        closeFds();
+    *keeper = ::open(::ptsname(*master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (*keeper < 0) {
+        *error = QStringLiteral("cannot open %1: %2").arg(*path, strerror(errno));
+        ::close(*master);
+        *master = -1;
         return false;
     }
     // Raw from the start: nothing written before a client opens is echoed or translated.
     termios tio;
-    ::tcgetattr(keeper, &tio);
+    ::tcgetattr(*keeper, &tio);
     ::cfmakeraw(&tio);
     ::cfsetspeed(&tio, B9600);
-    ::tcsetattr(keeper, TCSANOW, &tio);
+    ::tcsetattr(*keeper, TCSANOW, &tio);
+    return true;
+}
 
+bool PtyLine::open(QString *error)
+{
+    if (!openRawPty(&master, &keeper, &path, error))
+        return false;
     notifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &PtyLine::readMaster);
     return true;

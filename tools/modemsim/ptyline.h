@@ -11,6 +11,12 @@
 class QRandomGenerator;
 class QSocketNotifier;
 
+// A raw, non-blocking pseudo-terminal at 9600 bit/s: `master` is the modem's
+// end, `keeper` a slave fd held open so the line keeps its settings and the
+// master sees no hang-up between clients. On failure both are -1 and `error`
+// says why.
+bool openRawPty(int *master, int *keeper, QString *path, QString *error);
+
 // The modem's end of a pseudo-terminal: the configurator opens
 // devicePath() as its serial port. Outgoing bytes are scheduled as a real
 // line would deliver them: at 9600 bit/s with 10 bits per byte when paced,

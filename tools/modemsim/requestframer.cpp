@@ -9,38 +9,31 @@ using namespace ModemProtocol;
 QList<QByteArray> RequestFramer::feed(const QByteArray &bytes)
 {
     pending += bytes;
-    QList<QByteArray> requests;
-    while (!pending.isEmpty()) {
-        int length = 0;
-        const Verdict v = classify(pending, 0, &length);
-        if (v == Verdict::NeedMore)
-            break;
-        if (v == Verdict::Invalid) {
-            discarded += pending.at(0);
-            pending.remove(0, 1);
-            continue;
-        }
-        requests << pending.left(length);
-        pending.remove(0, length);
-    }
-    return requests;
+    return take(false);
 }
 
 QList<QByteArray> RequestFramer::flushStale()
+{
+    return take(true);
+}
+
+QList<QByteArray> RequestFramer::take(bool stale)
 {
     QList<QByteArray> requests;
     int i = 0;
     while (i < pending.size()) {
         int length = 0;
-        if (classify(pending, i, &length) == Verdict::Complete) {
+        const Verdict v = classify(pending, i, &length);
+        if (v == Verdict::NeedMore && !stale)
+            break; // the rest of the request may still come
+        if (v == Verdict::Complete) {
             requests << pending.mid(i, length);
             i += length;
         } else {
-            discarded += pending.at(i);
-            ++i;
+            discarded += pending.at(i++);
         }
     }
-    pending.clear();
+    pending.remove(0, i);
     return requests;
 }
 

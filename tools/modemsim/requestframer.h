@@ -23,6 +23,8 @@ public:
 
 private:
     enum class Verdict { Complete, NeedMore, Invalid };
+    // Cuts the pending bytes; `stale` gives up on an incomplete request at the end.
+    QList<QByteArray> take(bool stale);
     static Verdict classify(const QByteArray &bytes, int from, int *length);
     static Verdict matchText(const QByteArray &bytes, int from, const char *text, int *length);
     static Verdict matchTestPoll(const QByteArray &bytes, int from, int *length);
