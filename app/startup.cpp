@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/data.h"
-#include "app/logging.h"
+#include "model/data.h"
+#include "model/logging.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 

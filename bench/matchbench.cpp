@@ -4,8 +4,8 @@
 // the noise or exactly at a reply's end, so every byte fed is examined; noise
 // that would complete a pattern or break the reply after it is redrawn, so each reply is
 // matched exactly once, and the count of matches checks the run.
-#include "app/data.h"
-#include "app/radioblocks.h"
+#include "model/data.h"
+#include "model/radioblocks.h"
 #include "link/parser.h"
 #include "link/requestcatalogue.h"
 

@@ -1,7 +1,7 @@
 #include "control/radiocalc.h"
 
-#include "app/logging.h"
-#include "app/rangefile.h"
+#include "model/logging.h"
+#include "model/rangefile.h"
 
 #include <cmath>
 #include <limits>

@@ -11,7 +11,7 @@
 
 #include "fuzzsupport.h"
 
-#include "app/paramtables.h"
+#include "model/paramtables.h"
 #include "control/radiocalc.h"
 #include "widgets/w_radio.h"
 #include "widgets/w_radiocommonleft.h"

@@ -8,7 +8,7 @@
 
 #include "fuzzsupport.h"
 
-#include "app/data.h"
+#include "model/data.h"
 #include "link/parser.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // input slicing, a snapshot of the configuration model, and the checks of what
 // a WRITE would send.
 
-#include "app/data.h"
+#include "model/data.h"
 #include "app/startup.h"
 #include "control/mainwindow.h"
-#include "app/radioblocks.h"
+#include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
 

@@ -1,7 +1,7 @@
 #include "link/exchange.h"
 
-#include "app/data.h"
-#include "app/logging.h"
+#include "model/data.h"
+#include "model/logging.h"
 #include "link/parser.h"
 
 #include <QtGlobal>

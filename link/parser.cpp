@@ -1,6 +1,6 @@
 #include "link/parser.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "link/requestcatalogue.h"
 
-#include "app/radioblocks.h"
-#include "app/data.h"
+#include "model/radioblocks.h"
+#include "model/data.h"
 
 #include <QString>
 #include <QVector>

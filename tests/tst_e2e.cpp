@@ -1,9 +1,9 @@
 // The configurator against the modem simulator program, over a real
 // pseudo-terminal, driven only through the window's controls.
-#include "app/bytefields.h"
-#include "app/data.h"
-#include "app/paramtables.h"
-#include "app/radioblocks.h"
+#include "model/bytefields.h"
+#include "model/data.h"
+#include "model/paramtables.h"
+#include "model/radioblocks.h"
 #include "control/mainwindow.h"
 #include "control/radiocalc.h"
 #include "link/exchange.h"

@@ -1,5 +1,5 @@
-#include "app/data.h"
-#include "app/radioblocks.h"
+#include "model/data.h"
+#include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
 #include "support/bytes.h"

@@ -1,4 +1,4 @@
-#include "app/paramtables.h"
+#include "model/paramtables.h"
 #include "widgets/w_freezprotection.h"
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"

@@ -1,7 +1,7 @@
 // A long session against a noisy line: READ, WRITE and stability-check cycles
 // for DIZ_SOAK_SECONDS (default 60) against the simulator with stray bytes,
 // dropped requests and replies in random pieces.
-#include "app/radioblocks.h"
+#include "model/radioblocks.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 #include "support/appundertest.h"

@@ -1,6 +1,6 @@
-#include "app/data.h"
-#include "app/paramtables.h"
-#include "app/radioblocks.h"
+#include "model/data.h"
+#include "model/paramtables.h"
+#include "model/radioblocks.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "widgets/w_chanel.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "widgets/w_pb.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "widgets/w_comport.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "widgets/portscan.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "widgets/w_power.h"
 
-#include "app/paramtables.h"
+#include "model/paramtables.h"
 
 #include <QDial>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "widgets/w_qwidget.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_power.h"
 

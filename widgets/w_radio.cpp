@@ -1,6 +1,6 @@
 #include "widgets/w_radio.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "widgets/radiodelay.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_power.h"

@@ -1,8 +1,8 @@
 #include "widgets/w_radiocommonleft.h"
 
-#include "app/logging.h"
-#include "app/paramtables.h"
-#include "app/rangefile.h"
+#include "model/logging.h"
+#include "model/paramtables.h"
+#include "model/rangefile.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

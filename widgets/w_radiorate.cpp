@@ -1,6 +1,6 @@
 #include "widgets/w_radiorate.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "widgets/w_progress.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "widgets/w_serialrate.h"
 
-#include "app/paramtables.h"
+#include "model/paramtables.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

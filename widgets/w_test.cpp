@@ -1,6 +1,6 @@
 #include "widgets/w_test.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 #include "link/requestcatalogue.h"
 
 #include <QCheckBox>

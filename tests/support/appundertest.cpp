@@ -1,7 +1,7 @@
 #include "support/appundertest.h"
 
-#include "app/data.h"
-#include "app/radioblocks.h"
+#include "model/data.h"
+#include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "support/clicks.h"
 #include "support/lookup.h"

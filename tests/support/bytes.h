@@ -1,7 +1,7 @@
 #ifndef TESTS_BYTES_H
 #define TESTS_BYTES_H
 
-#include "app/data.h"
+#include "model/data.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 #include "tools/modemsim/modemsim.h"
 
-#include "app/bytefields.h"
-#include "app/data.h"
-#include "app/paramtables.h"
-#include "app/radioblocks.h"
+#include "model/bytefields.h"
+#include "model/data.h"
+#include "model/paramtables.h"
+#include "model/radioblocks.h"
 #include "tools/modemsim/modemprotocol.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/settingsimage.h"
+#include "model/settingsimage.h"
 
-#include "app/data.h"
+#include "model/data.h"
 
 namespace SettingsImage {
 

@@ -1,6 +1,6 @@
-#include "app/paramtables.h"
+#include "model/paramtables.h"
 
-#include "app/logging.h"
+#include "model/logging.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/rangefile.h"
+#include "model/rangefile.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "app/data.h"
+#include "model/data.h"
 
-#include "app/bytefields.h"
+#include "model/bytefields.h"
 
 #include <cstring>
 

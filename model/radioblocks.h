@@ -1,7 +1,7 @@
 #ifndef RADIOBLOCKS_H
 #define RADIOBLOCKS_H
 
-#include "app/bytefields.h"
+#include "model/bytefields.h"
 
 #include <QByteArray>
 #include <QtGlobal>

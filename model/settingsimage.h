@@ -1,7 +1,7 @@
 #ifndef SETTINGSIMAGE_H
 #define SETTINGSIMAGE_H
 
-#include "app/radioblocks.h"
+#include "model/radioblocks.h"
 
 #include <QByteArray>
 

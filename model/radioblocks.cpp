@@ -1,4 +1,4 @@
-#include "app/radioblocks.h"
+#include "model/radioblocks.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/logging.h"
+#include "model/logging.h"
 
 // Debug lines are off unless asked for (QT_LOGGING_RULES); a window left open
 // on a bench all day should not write a trace nobody reads.
