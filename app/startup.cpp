@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/logging.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
@@ -36,7 +36,9 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
     QObject::connect(exchange, &Exchange::sgSetProgres, window, &MainWindow::slSetProgress);
     QObject::connect(window, &MainWindow::sgStartTest, window,
                      [exchange](QByteArray adreses) { exchange->startTest(adreses); });
-    QObject::connect(window, &MainWindow::sgStopTest, window, [exchange] { exchange->clearParsers(); });
+    QObject::connect(window, &MainWindow::sgStopTest, window, [exchange] { exchange->stopTest(); });
+    QObject::connect(exchange, &Exchange::sgSequenceStarted, window, &MainWindow::slSequenceStarted);
+    QObject::connect(exchange, &Exchange::sgSequenceFinished, window, &MainWindow::slSequenceFinished);
     QObject::connect(exchange, &Exchange::sgOk, window,
                      [window](uchar count, TypeParser type, QByteArray request) {
                          window->slOk(count, type, request);
@@ -63,9 +65,9 @@ void configureApplication()
 AppObjects createAppObjects()
 {
     AppObjects objects;
-    objects.data = new Data;
-    objects.exchange = new Exchange(objects.data);
-    objects.window = new MainWindow(objects.data);
+    objects.model = new ConfigModel;
+    objects.exchange = new Exchange(objects.model);
+    objects.window = new MainWindow(objects.model);
     objects.window->show();
     centreOnScreen(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);

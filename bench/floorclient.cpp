@@ -5,7 +5,7 @@
 // configurator's own share of a sequence can be told from theirs.
 #include "simlog.h"
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "link/parser.h"
 #include "link/requestcatalogue.h"
 

@@ -4,7 +4,7 @@
 // the noise or exactly at a reply's end, so every byte fed is examined; noise
 // that would complete a pattern or break the reply after it is redrawn, so each reply is
 // matched exactly once, and the count of matches checks the run.
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/radioblocks.h"
 #include "link/parser.h"
 #include "link/requestcatalogue.h"
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         switch (kind) {
         case TypeParser::ReadRfVersion: return "rf_version=CC1310/2.1\r\n";
         case TypeParser::ReadFirmware: return "firmware=5.3,DIZ-50868-485\r";
-        case TypeParser::ReadSettings: return block(kind, Data::SettingsSize, rng);
+        case TypeParser::ReadSettings: return block(kind, ConfigModel::SettingsSize, rng);
         case TypeParser::ReadRadioSetup: return block(kind, RadioSetupSize, rng);
         case TypeParser::ReadFs: return block(kind, FsSize, rng);
         case TypeParser::ReadPropTx: return block(kind, PropTxSize, rng);

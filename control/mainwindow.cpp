@@ -1,12 +1,10 @@
 #include "control/mainwindow.h"
 
-#include "model/bytefields.h"
-#include "model/data.h"
+#include "control/radiocalc.h"
+#include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
-#include "model/radioblocks.h"
-#include "model/settingsimage.h"
-#include "control/radiocalc.h"
+#include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
 #include "widgets/w_ident.h"
@@ -20,8 +18,10 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -44,12 +44,6 @@ constexpr quint8 SixBits = 0x3F;
 constexpr int FilterSyncBits = 28;
 
 constexpr quint16 ModulationFsk = 1;
-constexpr quint16 ModulationTypeMask = 0x0007;
-constexpr int DeviationShift = 3;
-constexpr quint16 DeviationMask = 0x1FFF;
-
-constexpr int RateWordShift = 8;
-constexpr quint32 PrescalerMask = 0x0F;
 
 // Filters by radio rate when a rate is chosen from the table.
 constexpr int RxBwMediumRate = 38400;
@@ -59,11 +53,13 @@ constexpr quint8 RxBwFast = 0x26;
 
 constexpr int FreezePanelHeight = 75;
 
+// What the modulation-index boxes can show.
+constexpr double MinModulationIndex = 0.5;
+constexpr double MaxModulationIndex = 1.0;
+
 // Channel texts are read from their first 7 characters; anything beyond this is no frequency.
 constexpr double MaxChannelMHz = 1e7;
 
-// A modulation index the spin box clamps to its maximum (an unknown rate makes it unbounded).
-constexpr double UnboundedModulationIndex = 1e9;
 
 // The configuration DEFAULT restores.
 constexpr double DefaultModulationIndex = 1.0;
@@ -81,40 +77,10 @@ QString fieldText(const QByteArray &field)
     return QString::fromLatin1(zero < 0 ? field : field.left(zero));
 }
 
-// Fields of a radio setup block: the model's unless another image is given.
-quint32 symbolRate(const quint8 *setup = RF_cmdPropRadioDivSetup)
-{
-    return readU32(setup, RadioSetupField::SymbolRate);
-}
-quint16 modulationWord(const quint8 *setup = RF_cmdPropRadioDivSetup)
-{
-    return readU16(setup, RadioSetupField::Modulation);
-}
-quint32 rateWord(const quint8 *setup = RF_cmdPropRadioDivSetup)
-{
-    return (symbolRate(setup) >> RateWordShift) & RateWordMask;
-}
-int deviationField(const quint8 *setup = RF_cmdPropRadioDivSetup)
-{
-    return modulationWord(setup) >> DeviationShift;
-}
-quint16 txPowerCode(const quint8 *setup = RF_cmdPropRadioDivSetup)
-{
-    return readU16(setup, RadioSetupField::TxPower);
-}
-
-void setRateWord(quint32 word)
-{
-    const quint32 kept = symbolRate() & ~(RateWordMask << RateWordShift);
-    writeU32(RF_cmdPropRadioDivSetup, RadioSetupField::SymbolRate,
-             kept | ((word & RateWordMask) << RateWordShift));
-}
-
-void setLowSixBits(int offset, int value)
-{
-    quint8 &byte = RF_cmdPropRadioDivSetup[offset];
-    byte = quint8((byte & ~SixBits) | (value & SixBits));
-}
+// Why WRITE waits, while it does.
+const char *const WriteWaitsTip = "WRITE sends only a configuration you have seen for this modem: "
+                                  "READ it, open a settings file or press DEFAULT first.";
+const char *const BusyTip = "Waits until the running READ or WRITE has ended.";
 
 } // namespace
 
@@ -153,7 +119,7 @@ const MainWindow::IntEdit MainWindow::IntEdits[] = {
     {"Freeze Protection", &MainWindow::toggleFreezeProtection, false},
 };
 
-MainWindow::MainWindow(Data *sharedData, QWidget *parent)
+MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Diz Конфигуратор v.%1").arg(Version));
@@ -174,7 +140,7 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     scrollArea->setWidget(scrollContent);
     scrollArea->setContentsMargins(0, 0, 0, 0);
 
-    data = sharedData;
+    model = sharedModel;
     tables = ParamTables::instance();
 
     portPanel = new W_ComPort(centralPanel);
@@ -237,7 +203,14 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     connect(rs485Panel, intChange, this, onInt);
     connect(freezePanel, intChange, this, onInt);
 
-    connect(testPanel, &W_Test::sgStartTest, this, [this](QByteArray adreses) { emit sgStartTest(adreses); });
+    connect(testPanel, &W_Test::sgStartTest, this, [this](QByteArray adreses) {
+        // The check shares the line with nothing: not while a sequence runs or the port is closed.
+        if (sequenceRunning || !portPanel->isConnected()) {
+            testPanel->setIdle(true);
+            return;
+        }
+        emit sgStartTest(adreses);
+    });
     connect(testPanel, &W_Test::sgStopTest, this, [this] { emit sgStopTest(); });
 
     fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
@@ -248,6 +221,7 @@ MainWindow::MainWindow(Data *sharedData, QWidget *parent)
     };
 
     refreshAll();
+    updateCommands();
 
     // An empty marker file in the working directory, made anew at every start.
     QFile marker(QStringLiteral("test_diz"));
@@ -265,7 +239,7 @@ void MainWindow::openPort(int val)
 {
     setWindowTitle(QStringLiteral("Diz Конфигуратор %1").arg(Version));
     emit sgPortOpen(portPanel->currentPortName());
-    keyPanel->setEnabled(portPanel->isConnected());
+    updateCommands();
     qCDebug(lcWindow) << "slValueChange" << "pbOpen" << val;
 }
 
@@ -273,9 +247,60 @@ void MainWindow::slPortOpen(bool open)
 {
     qCDebug(lcWindow) << "opened" << (open ? "true" : "false");
     portPanel->setConnected(open);
-    // A port that closes by itself (cable pulled) must not leave the commands usable.
-    if (!open)
-        keyPanel->setEnabled(false);
+    // Whatever the panels show was not read from the modem behind this port.
+    configurationSeen = false;
+    if (!open) {
+        // The check cannot go on without the line; its rows are the user's again.
+        if (testPanel->isTestOn())
+            testPanel->setIdle(true);
+        sequenceRunning = false;
+    }
+    updateCommands();
+}
+
+void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
+{
+    // The link stopped a running check before it started the sequence.
+    if (testPanel->isTestOn())
+        testPanel->setIdle(true);
+    sequenceRunning = true;
+    runningSequence = sequence;
+    readBlocksTaken = 0;
+    updateCommands();
+}
+
+void MainWindow::slSequenceFinished(Exchange::Sequence sequence, bool complete)
+{
+    sequenceRunning = false;
+    if (sequence == Exchange::Sequence::Read && readBlocksTaken == AllReadBlocks)
+        configurationSeen = true;
+    if (sequence == Exchange::Sequence::Write && !complete && !portPanel->isConnected())
+        statusBar()->showMessage(tr("The modem went away during WRITE: it may hold a partial configuration "
+                                    "— WRITE again when it is back"));
+    updateCommands();
+}
+
+void MainWindow::updateCommands()
+{
+    const bool open = portPanel->isConnected();
+    keyPanel->setEnabled(open);
+    const bool idle = !sequenceRunning;
+    setCommandEnabled(keyPanel, QStringLiteral("READ"), open && idle, BusyTip);
+    const bool writable = open && idle && configurationSeen;
+    setCommandEnabled(keyPanel, QStringLiteral("WRITE"), writable, idle ? WriteWaitsTip : BusyTip);
+    setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
+    setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
+    // The check runs only over an open, idle line; a running one can always be stopped.
+    testPanel->setEnabled(testPanel->isTestOn() || (open && idle));
+}
+
+void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot)
+{
+    auto *button = panel->findChild<QPushButton *>(name);
+    if (!button)
+        return;
+    button->setEnabled(enabled);
+    button->setToolTip(enabled ? QString() : tr(whyNot));
 }
 
 void MainWindow::slSetProgress(uchar percent)
@@ -310,16 +335,40 @@ void MainWindow::slTimeOut(uchar, TypeParser typeParser, QByteArray request)
         testPanel->errRect(request);
 }
 
-void MainWindow::commandWrite(int) { emit sgWrite(); }
-void MainWindow::commandRead(int) { emit sgRead(); }
-void MainWindow::commandDefault(int) { restoreDefaults(); }
-void MainWindow::commandOpenSettings(int) { openSettings(); }
+// Each command refuses what its disabled button would: a sequence is never
+// overtaken, and WRITE sends only a configuration the user has seen.
+void MainWindow::commandWrite(int)
+{
+    if (!sequenceRunning && configurationSeen && portPanel->isConnected())
+        emit sgWrite();
+}
+
+void MainWindow::commandRead(int)
+{
+    if (!sequenceRunning && portPanel->isConnected())
+        emit sgRead();
+}
+
+void MainWindow::commandDefault(int)
+{
+    if (sequenceRunning)
+        return;
+    restoreDefaults();
+    configurationSeen = true;
+    updateCommands();
+}
+
+void MainWindow::commandOpenSettings(int)
+{
+    if (!sequenceRunning)
+        openSettings();
+}
 void MainWindow::commandSaveSettings(int) { saveSettings(); }
 
 void MainWindow::restoreDefaults()
 {
     radioPanel->setValue(QStringLiteral("Modulation Index"), DefaultModulationIndex);
-    slValueChange(QStringLiteral("Serial Data Rate"), tables->indexOfSpeed(int(Data::DefaultSpeed)));
+    slValueChange(QStringLiteral("Serial Data Rate"), tables->indexOfSpeed(int(ConfigModel::DefaultSpeed)));
     slValueChange(QStringLiteral("Radio Data Rate"), DefaultRadioRateIndex);
     slTextChange(QStringLiteral("Chanel"), QString::fromLatin1(DefaultChannel));
     slValueChange(QStringLiteral("RX Filter"), DefaultRxFilter);
@@ -328,14 +377,15 @@ void MainWindow::restoreDefaults()
     slValueChange(QStringLiteral("Quality"), DefaultQuality);
     slValueChange(QStringLiteral("Power"), DefaultPowerIndex);
 
-    data->setTestAddress(0);
-    radioPanel->setSerialTimeoutForBaud(Data::DefaultSpeed);
-    data->setDelayTxRx(0);
-    data->setParity(0);
-    data->setStopBit(0);
-    data->setWdtEnable(0);
-    data->setResetDelay(Data::DefaultResetDelay);
-    data->setFrameSize(Data::DefaultFrameSize);
+    model->setTestAddress(0);
+    radioPanel->setSerialTimeoutForBaud(ConfigModel::DefaultSpeed);
+    model->setDelayTxRx(0);
+    model->setParity(0);
+    model->setStopBit(0);
+    model->setWdtEnable(0);
+    model->setResetDelay(ConfigModel::DefaultResetDelay);
+    // An edit, so the radio rate, deviation and filter follow the default frame.
+    slValueChange(QStringLiteral("Frame size"), ConfigModel::DefaultFrameSize);
 
     refreshAll();
 }
@@ -369,8 +419,9 @@ void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 
 void MainWindow::applySettingsBlock(const QByteArrayList &val)
 {
-    if (val.size() != 1 || !data->setSettings(val.first()))
+    if (val.size() != 1 || !model->takeSettings(val.first()))
         return;
+    readBlocksTaken |= SettingsTaken;
     const int speed = serialSpeed();
     radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
     refreshAll();
@@ -390,35 +441,19 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
 {
-    if (val.size() != 1 || val.first().size() != RadioSetupSize)
+    if (val.size() != 1 || !model->takeRadioSetup(val.first()))
         return;
-    const auto *modem = reinterpret_cast<const quint8 *>(val.first().constData());
-    const int d = deviationField(modem);
-    const quint32 w = rateWord(modem);
-
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = modem[RadioSetupField::RxBw];
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, txPowerCode(modem));
-    setDeviationField(d);
-    setRateWord(w);
-    setLowSixBits(RadioSetupField::PreamConf, modem[RadioSetupField::PreamConf]);
-    setLowSixBits(RadioSetupField::FormatConf, modem[RadioSetupField::FormatConf]);
-
-    const int deviationHz = d * DeviationStepHz;
-    qCDebug(lcWindow) << "!!!!!!!!!!!! modulationIndex" << deviationHz;
-    const int rate = rateOfWord(w);
-    qCDebug(lcWindow) << "!!!!!!!!!!!! rate" << rate;
-    radioPanel->setValue(QStringLiteral("Modulation Index"),
-                         rate > 0 ? 2.0 * deviationHz / rate : UnboundedModulationIndex);
+    readBlocksTaken |= RadioSetupTaken;
+    qCDebug(lcWindow) << "!!!!!!!!!!!! modulationIndex" << model->deviationSteps() * DeviationStepHz;
+    qCDebug(lcWindow) << "!!!!!!!!!!!! rate" << rateOfWord(model->rateWord());
     refreshRadio();
 }
 
 void MainWindow::applyFs(const QByteArrayList &val)
 {
-    if (val.size() != 1 || val.first().size() != FsSize)
+    if (val.size() != 1 || !model->takeFs(val.first()))
         return;
-    const auto *bytes = reinterpret_cast<const quint8 *>(val.first().constData());
-    writeU16(RF_cmdFs, FsField::Frequency, readU16(bytes, FsField::Frequency));
-    writeU16(RF_cmdFs, FsField::FractFreq, readU16(bytes, FsField::FractFreq));
+    readBlocksTaken |= FsTaken;
     refreshRadio();
 }
 
@@ -435,63 +470,132 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
     }
 }
 
+// The refreshes show the model as it stands and never write it: the panels'
+// reports of the values set here are ignored, and every figure derived from
+// the model is computed for display only. A control that cannot show what
+// the model holds is marked instead (DeviceMark) and the model keeps it.
 void MainWindow::refreshAll()
 {
+    ++refreshDepth;
     refreshSerial();
     refreshRadio();
-    freezePanel->setValue(QStringLiteral("WDT EN"), int(data->wdtEnable()));
-    freezePanel->setValue(QStringLiteral("Reset Delay"), int(data->resetDelay()));
+    DeviceMark::showInt(freezePanel, QStringLiteral("WDT EN"), model->wdtEnable(), QString::number(model->wdtEnable()));
+    DeviceMark::showInt(freezePanel, QStringLiteral("Reset Delay"), model->resetDelay(),
+                        tr("%1 s").arg(int(model->resetDelay()) * 10));
+    --refreshDepth;
 }
 
 void MainWindow::refreshSerial()
 {
-    rs485Panel->setValue(QStringLiteral("Parity"), int(data->parity()));
-    rs485Panel->setValue(QStringLiteral("Stop bit"), int(data->stopBit()));
+    ++refreshDepth;
+    DeviceMark::showInt(rs485Panel, QStringLiteral("Parity"), model->parity(), QString::number(model->parity()));
+    DeviceMark::showInt(rs485Panel, QStringLiteral("Stop bit"), model->stopBit(), QString::number(model->stopBit()));
     const int speedIndex = tables->indexOfSpeed(serialSpeed());
-    rs485Panel->setValue(QStringLiteral("Serial Data Rate"), speedIndex);
-    rs485Panel->setValue(QStringLiteral("Delay Tx-Rx"), int(data->delayTxRx()));
+    DeviceMark::showInt(rs485Panel, QStringLiteral("Serial Data Rate"), speedIndex,
+                        tr("%1 bps").arg(model->speed()));
+    DeviceMark::showInt(rs485Panel, QStringLiteral("Delay Tx-Rx"), model->delayTxRx(),
+                        QString::number(model->delayTxRx()));
     setIdentByte(0, quint8(speedIndex));
+    --refreshDepth;
 }
 
 void MainWindow::refreshRadio()
 {
-    radioPanel->setValue(QStringLiteral("Deviation"), deviationField() * DeviationStepHz);
-    radioPanel->setValue(QStringLiteral("RX Filter"), rxFilterIndex(RF_cmdPropRadioDivSetup[RadioSetupField::RxBw]));
-    radioPanel->setValue(QStringLiteral("Radio AVG Rate"), rateOfWord(rateWord()));
-    radioPanel->setValue(QStringLiteral("Preamp bytes"), preambleBytes());
-    radioPanel->setValue(QStringLiteral("Synchro Bits"), syncBits());
-    radioPanel->setValue(QStringLiteral("Quality"), syncBits());
-    qCDebug(lcWindow) << "#########################################" << preambleBytes() << syncBits();
-    radioPanel->setValue(QStringLiteral("Power"), tables->indexOfTxPower(txPowerCode()));
+    ++refreshDepth;
+    QWidget *radio = radioPanel;
+    const int deviationHz = model->deviationSteps() * DeviationStepHz;
+    const int rate = rateOfWord(model->rateWord());
+    DeviceMark::showInt(radio, QStringLiteral("Deviation"), deviationHz, tr("%1 Hz").arg(deviationHz));
+    const quint8 rxBw = model->rxBw();
+    const bool filterCode = (rxBw & 0xF0) == RxBwBase;
+    DeviceMark::showInt(radio, QStringLiteral("RX Filter"), filterCode ? rxFilterIndex(rxBw) : -1,
+                        QStringLiteral("0x%1").arg(rxBw, 2, 16, QLatin1Char('0')));
+    DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), rate, tr("%1 bit/s").arg(rate));
+    const double index = shownModulationIndex();
+    DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), index,
+                           rate > 0 ? QString::number(index, 'f', 2) : tr("none (rate 0)"));
+    DeviceMark::showInt(radio, QStringLiteral("Preamp bytes"), model->preambleBytes(),
+                        QString::number(model->preambleBytes()));
+    DeviceMark::showInt(radio, QStringLiteral("Synchro Bits"), model->syncBits(), QString::number(model->syncBits()));
+    DeviceMark::showInt(radio, QStringLiteral("Quality"), model->syncBits(),
+                        tr("%1 sync bits").arg(model->syncBits()));
+    qCDebug(lcWindow) << "#########################################" << model->preambleBytes() << model->syncBits();
+    const int powerIndex = tables->indexOfTxPower(model->txPower());
+    DeviceMark::showInt(radio, QStringLiteral("Power"), powerIndex,
+                        QStringLiteral("0x%1").arg(QString::number(model->txPower(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
 
-    const int frequency = readU16(RF_cmdFs, FsField::Frequency);
-    const int kHz = int(std::floor(readU16(RF_cmdFs, FsField::FractFreq) / 65536.0 * 1000 + 0.5));
-    const int channel = radioPanel->commonPanel()->channelIndex(quint32(frequency) * 1000, quint32(kHz));
-    radioPanel->setValue(QStringLiteral("Chanel"), channel);
-    setIdentByte(4, quint8(channel));
+    showChannelPlan();
+    showChannel();
 
-    radioPanel->setValue(QStringLiteral("Serial Timeout"), int(data->serialTimeout()));
-    radioPanel->setValue(QStringLiteral("Frame size"), int(data->frameSize()));
-    radioPanel->setValue(QStringLiteral("Radio Delay"), int(data->frameSize()));
-    radioPanel->setValue(QStringLiteral("Test address"), int(data->testAddress()));
+    DeviceMark::showInt(radio, QStringLiteral("Serial Timeout"), model->serialTimeout(),
+                        QString::number(model->serialTimeout()));
+    // The slider sets the frame-size box as it moves, so the box comes after it.
+    DeviceMark::showInt(radio, QStringLiteral("Radio Delay"), model->frameSize(), tr("%1 bytes").arg(model->frameSize()));
+    DeviceMark::showInt(radio, QStringLiteral("Frame size"), model->frameSize(), QString::number(model->frameSize()));
+    DeviceMark::showInt(radio, QStringLiteral("Test address"), model->testAddress(),
+                        QString::number(model->testAddress()));
+    DeviceMark::showInt(radio, QStringLiteral("Signal band"), signalBand(deviationHz, rate),
+                        tr("%1 Hz").arg(signalBand(deviationHz, rate)));
+    radioPanel->setDelay(frameTime(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB,
+                                   model->frameSize(), rate));
+
+    setIdentByte(1, model->frameSize());
+    setIdentByte(2, quint8(model->syncBits()));
+    setIdentByte(3, quint8(qBound(0.0, std::floor(index * 10 + 0.5), 255.0)));
     updateDistance();
+    --refreshDepth;
+}
+
+double MainWindow::shownModulationIndex() const
+{
+    const int rate = rateOfWord(model->rateWord());
+    return rate > 0 ? 2.0 * model->deviationSteps() * DeviationStepHz / rate : qInf();
+}
+
+double MainWindow::modulationIndexForEdits() const
+{
+    // A box marked as not holding the modem's index takes the nearest index it can show.
+    if (!DeviceMark::markedNames(radioPanel).contains(QStringLiteral("Modulation Index")))
+        return radioPanel->modulationIndex();
+    const double index = shownModulationIndex();
+    return std::isfinite(index) ? qBound(MinModulationIndex, index, MaxModulationIndex) : MaxModulationIndex;
+}
+
+void MainWindow::showChannelPlan()
+{
+    // The plan follows the serial speed and frame size, as their edits choose it.
+    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
+    const RxFilterChoice choice = chooseRxFilter(maxBandwidth(avg));
+    tables->buildChannels(choice.channels, choice.spacingKHz);
+    const QStringList labels = tables->channelLabels();
+    radioPanel->setChannels(&labels);
+}
+
+void MainWindow::showChannel()
+{
+    const int kHz = int(std::floor(model->fractFreq() / 65536.0 * 1000 + 0.5));
+    const double mhz = (qint64(model->frequencyMHz()) * 1000 + kHz) / 1000.0;
+    const QString label = ParamTables::channelLabel(mhz);
+    const int channel = tables->channelLabels().indexOf(label);
+    DeviceMark::showInt(radioPanel, QStringLiteral("Chanel"), channel, tr("%1 (not in the plan)").arg(label));
+    setIdentByte(4, quint8(channel));
 }
 
 // ---------------------------------------------------------------- derived figures
 
 void MainWindow::updateRxFilter()
 {
-    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, data->frameSize());
+    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
     const int bandwidth = maxBandwidth(avg);
-    const int currentDeviation = deviationField() * DeviationStepHz;
-    const int currentRate = rateOfWord(rateWord());
+    const int currentDeviation = model->deviationSteps() * DeviationStepHz;
+    const int currentRate = rateOfWord(model->rateWord());
     qCDebug(lcWindow) << "maxDev:" << deviationSteps(quint64(qMax(avg, 0)), 1.0) * DeviationStepHz;
 
     const RxFilterChoice choice = chooseRxFilter(bandwidth);
     tables->buildChannels(choice.channels, choice.spacingKHz);
     const QStringList labels = tables->channelLabels();
     radioPanel->setChannels(&labels);
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = choice.rxBw;
+    model->setRxBw(choice.rxBw);
 
     radioPanel->setValue(QStringLiteral("RX Filter"), choice.index);
     radioPanel->setValue(QStringLiteral("Signal band"), signalBand(currentDeviation, currentRate));
@@ -500,14 +604,14 @@ void MainWindow::updateRxFilter()
 void MainWindow::updateDistance()
 {
     int percent = 0;
-    if (distancePercent(tables->indexOfTxPower(txPowerCode()), radioPanel->avgRate(), &percent))
+    if (distancePercent(tables->indexOfTxPower(model->txPower()), rateOfWord(model->rateWord()), &percent))
         radioPanel->setPercent(quint8(percent & 0xFF));
 }
 
 void MainWindow::showAvgRateAndDelay(int frameBytes)
 {
-    const int avg = calcAvgRate(serialSpeed(), preambleBytes(), syncBits(), FrameA, FrameB, frameBytes);
-    const double ms = frameTime(serialSpeed(), preambleBytes(), syncBits(), FrameA, FrameB, frameBytes, avg);
+    const int avg = calcAvgRate(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB, frameBytes);
+    const double ms = frameTime(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB, frameBytes, avg);
     radioPanel->setValue(QStringLiteral("Radio AVG Rate"), avg);
     radioPanel->setDelay(ms);
 }
@@ -516,6 +620,9 @@ void MainWindow::showAvgRateAndDelay(int frameBytes)
 
 void MainWindow::slValueChange(QString name, int val)
 {
+    if (refreshDepth > 0)
+        return; // a refresh only shows the model
+    ++editDepth;
     bool logged = false;
     bool handled = false;
     for (const IntEdit &edit : IntEdits) {
@@ -530,27 +637,45 @@ void MainWindow::slValueChange(QString name, int val)
     else
         qCDebug(lcWindow) << "!!! Param absent:" << name << val;
     updateDistance();
+    finishEdit();
+}
+
+void MainWindow::finishEdit()
+{
+    // Once the outermost edit and all it derived are done, every control
+    // (twins included) shows the model again, or says that it cannot.
+    if (--editDepth == 0)
+        refreshAll();
 }
 
 void MainWindow::slValueChange(QString name, double val)
 {
+    if (refreshDepth > 0)
+        return;
     if (!name.startsWith(QLatin1String("Modulation Index"))) {
         qCDebug(lcWindow) << "!!! Param absent:" << name << val;
         return;
     }
+    ++editDepth;
     qCDebug(lcWindow) << val;
+    // Both boxes hold the index the deviation is derived from.
+    radioPanel->setValue(QStringLiteral("Modulation Index"), val);
     deriveDeviation(val);
-    qCDebug(lcWindow) << deviationField();
+    qCDebug(lcWindow) << model->deviationSteps();
     updateRxFilter();
     setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
     qCDebug(lcWindow) << "Set param:" << name << "=" << val;
+    finishEdit();
 }
 
 void MainWindow::slTextChange(QString name, QString val)
 {
+    if (refreshDepth > 0)
+        return;
     qCDebug(lcWindow) << "slTextChange" << name << val;
     if (!name.startsWith(QLatin1String("Chanel")))
         return;
+    ++editDepth;
 
     bool ok = false;
     double mhz = val.left(7).trimmed().toDouble(&ok);
@@ -558,36 +683,36 @@ void MainWindow::slTextChange(QString name, QString val)
         mhz = 0;
     const qint64 whole = qint64(mhz);
     const qint64 kHz = std::llround((mhz - double(whole)) * 1000);
-    writeU16(RF_cmdFs, FsField::Frequency, quint16(whole));
-    writeU16(RF_cmdFs, FsField::FractFreq, quint16(qint64(double(kHz) / 1000 * 65536)));
+    model->setFrequencyMHz(quint16(whole));
+    model->setFractFreq(quint16(qint64(double(kHz) / 1000 * 65536)));
 
     const int channel = radioPanel->commonPanel()->channelIndex(quint32(whole * 1000), quint32(kHz));
     setIdentByte(4, quint8(channel));
+    finishEdit();
 }
 
 void MainWindow::editDeviation(int val)
 {
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation,
-             quint16(((val / DeviationStepHz) << DeviationShift) | ModulationFsk));
+    model->setModulationWord(quint16(((val / DeviationStepHz) << ConfigModel::DeviationShift) | ModulationFsk));
 }
 
 void MainWindow::editRxFilter(int val)
 {
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = rxBwCode(val);
-    qCDebug(lcWindow) << "RF_cmdPropRadioDivSetup.rxBw" << RF_cmdPropRadioDivSetup[RadioSetupField::RxBw];
+    model->setRxBw(rxBwCode(val));
+    qCDebug(lcWindow) << "RF_cmdPropRadioDivSetup.rxBw" << model->rxBw();
 }
 
-void MainWindow::editTestAddress(int val) { data->setTestAddress(quint8(val)); }
-void MainWindow::editSerialTimeout(int val) { data->setSerialTimeout(quint16(val)); }
-void MainWindow::editDelayTxRx(int val) { data->setDelayTxRx(quint16(val)); }
-void MainWindow::editParity(int val) { data->setParity(quint8(val)); }
-void MainWindow::editWdtEnable(int val) { data->setWdtEnable(quint8(val)); }
-void MainWindow::editResetDelay(int val) { data->setResetDelay(quint8(val)); }
-void MainWindow::editStopBit(int val) { data->setStopBit(quint8(val)); }
+void MainWindow::editTestAddress(int val) { model->setTestAddress(quint8(val)); }
+void MainWindow::editSerialTimeout(int val) { model->setSerialTimeout(quint16(val)); }
+void MainWindow::editDelayTxRx(int val) { model->setDelayTxRx(quint16(val)); }
+void MainWindow::editParity(int val) { model->setParity(quint8(val)); }
+void MainWindow::editWdtEnable(int val) { model->setWdtEnable(quint8(val)); }
+void MainWindow::editResetDelay(int val) { model->setResetDelay(quint8(val)); }
+void MainWindow::editStopBit(int val) { model->setStopBit(quint8(val)); }
 
 void MainWindow::editFrameSize(int val)
 {
-    data->setFrameSize(quint8(val));
+    model->setFrameSize(quint8(val));
     showAvgRateAndDelay(val);
     setIdentByte(1, quint8(val));
 }
@@ -595,13 +720,13 @@ void MainWindow::editFrameSize(int val)
 void MainWindow::editPreambleBytes(int)
 {
     // The modem always works with a 2-byte preamble, whatever the panel shows.
-    setLowSixBits(RadioSetupField::PreamConf, PreambleBytes);
+    model->setPreambleBytes(PreambleBytes);
 }
 
 void MainWindow::editSyncBits(int val)
 {
-    setLowSixBits(RadioSetupField::FormatConf, val);
-    showAvgRateAndDelay(data->frameSize());
+    model->setSyncBits(val);
+    showAvgRateAndDelay(model->frameSize());
     // A twin box with a narrower range reports its clamped value back, and that
     // edit then shows the rate and delay that go with it.
     radioPanel->setValue(QStringLiteral("Synchro Bits"), val);
@@ -610,8 +735,8 @@ void MainWindow::editSyncBits(int val)
 
 void MainWindow::editAvgRate(int val)
 {
-    setRateWord(rateWordFor(val));
-    deriveDeviation(radioPanel->modulationIndex());
+    model->setRateWord(rateWordFor(val));
+    deriveDeviation(modulationIndexForEdits());
     updateRxFilter();
 }
 
@@ -621,21 +746,21 @@ void MainWindow::editRadioDataRate(int index)
         return;
     const int rate = tables->rate(index);
     qCDebug(lcWindow) << "Radio Data Rate index" << index << rate;
-    setRateWord(rateWordFor(rate));
+    const double modulationIndex = modulationIndexForEdits();
+    model->setRateWord(rateWordFor(rate));
     radioPanel->setValue(QStringLiteral("Radio AVG Rate"), rate);
 
-    writeU32(RF_cmdPropRadioDivSetup, RadioSetupField::SymbolRate, symbolRate() | PrescalerMask);
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation,
-             quint16((modulationWord() & ~ModulationTypeMask) | ModulationFsk));
+    model->setSymbolRateWord(model->symbolRateWord() | ConfigModel::PrescalerMask);
+    model->setModulationWord(quint16((model->modulationWord() & ~ConfigModel::ModulationTypeMask) | ModulationFsk));
 
-    deriveDeviation(radioPanel->modulationIndex());
+    deriveDeviation(modulationIndex);
 
     quint8 rxBw = rxBwCode(0);
     if (rate >= RxBwFastRate)
         rxBw = RxBwFast;
     else if (rate >= RxBwMediumRate)
         rxBw = RxBwMedium;
-    RF_cmdPropRadioDivSetup[RadioSetupField::RxBw] = rxBw;
+    model->setRxBw(rxBw);
     radioPanel->setValue(QStringLiteral("RX Filter"), rxFilterIndex(rxBw));
 }
 
@@ -644,10 +769,10 @@ void MainWindow::editSerialDataRate(int index)
     if (index < 0 || index >= tables->serialSpeeds.size())
         return;
     const int speed = tables->speed(index);
-    data->setSpeed(quint32(speed));
+    model->setSpeed(quint32(speed));
     radioPanel->setSerialTimeoutForBaud(quint32(speed));
     radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
-    showAvgRateAndDelay(data->frameSize());
+    showAvgRateAndDelay(model->frameSize());
     setIdentByte(0, quint8(index));
 }
 
@@ -655,7 +780,7 @@ void MainWindow::editPower(int index)
 {
     if (index < 0 || index >= tables->powers.size())
         return;
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, tables->txPower(index));
+    model->setTxPower(tables->txPower(index));
 }
 
 void MainWindow::toggleFreezeProtection(int wasChecked)
@@ -677,7 +802,7 @@ void MainWindow::saveSettings()
         qCWarning(lcWindow) << "cannot write" << fileName << file.errorString();
         return;
     }
-    file.write(SettingsImage::capture(*data));
+    file.write(model->image());
 }
 
 void MainWindow::openSettings()
@@ -688,16 +813,15 @@ void MainWindow::openSettings()
     QFile file(fileName);
     QByteArray image;
     if (file.open(QIODevice::ReadOnly))
-        image = file.read(SettingsImage::Size);
+        image = file.read(ConfigModel::ImageSize);
     else
         qCWarning(lcWindow) << "cannot read" << fileName << file.errorString();
-    SettingsImage::restore(data, image);
+    // The file's bytes go into the model as they are; showing them derives nothing.
+    if (model->restoreImage(image) > 0) {
+        configurationSeen = true;
+        updateCommands();
+    }
     refreshAll();
-    // Showing the new frame size and speed derives a radio rate and channel
-    // plan of their own, overwriting the loaded rate word and frequency; take
-    // the radio blocks over again as a READ does, so WRITE sends the file.
-    applyRadioSetup({SettingsImage::radioSetupOf(image)});
-    applyFs({SettingsImage::fsOf(image)});
 }
 
 // ---------------------------------------------------------------- helpers
@@ -708,30 +832,13 @@ void MainWindow::setIdentByte(int index, quint8 value)
     identPanel->refresh();
 }
 
-void MainWindow::setDeviationField(int steps)
-{
-    const quint16 type = modulationWord() & ModulationTypeMask;
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation,
-             quint16(((steps & DeviationMask) << DeviationShift) | type));
-}
-
 void MainWindow::deriveDeviation(double modulationIndex)
 {
-    setDeviationField(deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), modulationIndex));
-    radioPanel->setValue(QStringLiteral("Deviation"), deviationField() * DeviationStepHz);
+    model->setDeviationSteps(deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), modulationIndex));
+    radioPanel->setValue(QStringLiteral("Deviation"), model->deviationSteps() * DeviationStepHz);
 }
 
 int MainWindow::serialSpeed() const
 {
-    return int(qMin<quint32>(data->speed(), quint32(std::numeric_limits<int>::max())));
-}
-
-int MainWindow::preambleBytes() const
-{
-    return RF_cmdPropRadioDivSetup[RadioSetupField::PreamConf] & SixBits;
-}
-
-int MainWindow::syncBits() const
-{
-    return RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & SixBits;
+    return int(qMin<quint32>(model->speed(), quint32(std::numeric_limits<int>::max())));
 }

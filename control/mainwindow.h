@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "link/exchange.h"
 #include "link/requestcatalogue.h"
 #include "widgets/w_ident.h"
 
@@ -9,7 +10,7 @@
 
 #include <functional>
 
-class Data;
+class ConfigModel;
 class ParamTables;
 class QProgressBar;
 class QVBoxLayout;
@@ -21,10 +22,12 @@ class W_Radio;
 class W_Rs485;
 class W_Test;
 
-// The configurator's one window. It owns the panels, is the only writer of
-// the configuration model (the device-settings block in Data and the radio
-// command blocks), derives the radio figures from every edit, and turns the
-// user's commands into signals for the device link.
+// The configurator's one window. It owns the panels, shows the configuration
+// model and writes it only on a user's edit (deriving the radio figures the
+// edit implies), takes over what READ and settings files bring, and turns the
+// user's commands into signals for the device link. While a READ or WRITE
+// runs, no command may start another; WRITE waits until the user has seen a
+// configuration for the modem on the open port.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -38,7 +41,7 @@ public:
     // Asks the user for a settings file name; empty means cancelled.
     using FileNamePrompt = std::function<QString(QWidget *parent, bool forSaving)>;
 
-    explicit MainWindow(Data *data, QWidget *parent = nullptr);
+    explicit MainWindow(ConfigModel *model, QWidget *parent = nullptr);
 
     // Replaces the file dialogs, for running without a person at the screen.
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
@@ -64,6 +67,8 @@ public slots:
     void slSetSettings(TypeParser type, QByteArrayList val);
     void slPortOpen(bool open);
     void slSetProgress(uchar percent);
+    void slSequenceStarted(Exchange::Sequence sequence);
+    void slSequenceFinished(Exchange::Sequence sequence, bool complete);
 
 private:
     struct IntEdit;
@@ -78,6 +83,15 @@ private:
     void refreshAll();
     void refreshSerial();
     void refreshRadio();
+    void showChannelPlan();
+    void showChannel();
+    // The modulation index the model holds (infinite for a rate word of 0),
+    // and the one a rate edit derives the deviation from.
+    double shownModulationIndex() const;
+    double modulationIndexForEdits() const;
+    void finishEdit();
+    void updateCommands();
+    void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
     // Derived radio figures.
     void updateRxFilter();
@@ -114,15 +128,12 @@ private:
     void openSettings();
 
     void setIdentByte(int index, quint8 value);
-    void setDeviationField(int steps);
     // The deviation for the average rate shown and a modulation index, stored and shown.
     void deriveDeviation(double modulationIndex);
     int serialSpeed() const;
-    int preambleBytes() const;
-    int syncBits() const;
 
     W_Key *keyPanel;
-    Data *data;
+    ConfigModel *model;
     W_ComPort *portPanel;
     W_QWidget *scrollContent;
     W_QWidget *centralPanel;
@@ -136,6 +147,18 @@ private:
     ParamTables *tables;
     IdentCode identCode;
     FileNamePrompt fileNamePrompt;
+
+    // Reports of controls set while showing the model are not edits.
+    int refreshDepth = 0;
+    // Nesting of an edit and the edits it derives.
+    int editDepth = 0;
+    bool sequenceRunning = false;
+    Exchange::Sequence runningSequence = Exchange::Sequence::Read;
+    // READ replies taken over during the running READ.
+    enum ReadBlock { SettingsTaken = 1, RadioSetupTaken = 2, FsTaken = 4, AllReadBlocks = 7 };
+    int readBlocksTaken = 0;
+    // A configuration the user has seen for the modem on the open port.
+    bool configurationSeen = false;
 };
 
 #endif // MAINWINDOW_H

@@ -62,7 +62,7 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
 
     fuzz::Model source = before;
     const bool settingsBlock = kind == TypeParser::ReadSettings && fields.size() == 1
-                            && fields.first().size() == Data::SettingsSize;
+                            && fields.first().size() == ConfigModel::SettingsSize;
     if (settingsBlock)
         source.settings = fields.first();
     fuzz::checkUntouched(fuzz::Model::capture(*app.data), source);

@@ -8,7 +8,7 @@
 
 #include "fuzzsupport.h"
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "link/parser.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr int MaxCuts = 32;
 int blockSize(TypeParser kind)
 {
     switch (kind) {
-    case TypeParser::ReadSettings: return Data::SettingsSize;
+    case TypeParser::ReadSettings: return ConfigModel::SettingsSize;
     case TypeParser::ReadRadioSetup: return RadioSetupSize;
     case TypeParser::ReadFs: return FsSize;
     case TypeParser::ReadPropTx: return PropTxSize;
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     RequestInputs inputs;
     inputs.argument = QByteArray(1, char(selector >> 7));
-    inputs.deviceSettings = QByteArray(Data::SettingsSize, char(address));
+    inputs.deviceSettings = QByteArray(ConfigModel::SettingsSize, char(address));
     inputs.testAddress = (selector & 0x40) ? -1 : address; // a poll may run without an address
     const RequestSpec spec = makeRequestSpec(kind, inputs);
     checkPattern(spec);

@@ -5,7 +5,7 @@
 // input slicing, a snapshot of the configuration model, and the checks of what
 // a WRITE would send.
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "app/startup.h"
 #include "control/mainwindow.h"
 #include "model/radioblocks.h"
@@ -107,8 +107,8 @@ struct Model
 
     static Model capture(const Data &data)
     {
-        return {data.settings(), blockBytes(RF_cmdPropRadioDivSetup), blockBytes(RF_cmdFs),
-                blockBytes(RF_cmdPropTx), blockBytes(RF_cmdPropRx)};
+        return {data.settings(), M->radioSetupBlock(), M->fsBlock(),
+                M->propTxBlock(), M->propRxBlock()};
     }
     QByteArray image() const { return settings + setup + fs + tx + rx; }
 };
@@ -134,7 +134,7 @@ bool sameOutside(const QByteArray &a, const QByteArray &b, const Span (&spans)[N
 // Every block keeps its size, and what the window never edits stays as it was set.
 inline void checkUntouched(const Model &now, const Model &source)
 {
-    FUZZ_CHECK(now.settings.size() == Data::SettingsSize);
+    FUZZ_CHECK(now.settings.size() == ConfigModel::SettingsSize);
     FUZZ_CHECK(now.image().size() == 148);
     FUZZ_CHECK(sameOutside(now.settings, source.settings, SettingsUntouched));
     FUZZ_CHECK(sameOutside(now.setup, source.setup, SetupUntouched));

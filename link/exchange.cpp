@@ -1,6 +1,6 @@
 #include "link/exchange.h"
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/logging.h"
 #include "link/parser.h"
 
@@ -12,10 +12,10 @@ constexpr qint32 BaudRate = 9600;
 
 } // namespace
 
-Exchange::Exchange(Data *data, QObject *parent)
+Exchange::Exchange(ConfigModel *model, QObject *parent)
     : QObject(parent)
     , port(new QSerialPort(this))
-    , data(data)
+    , model(model)
 {
     registerTypeParser();
     connect(port, &QSerialPort::readyRead, this, &Exchange::slReadyRead);
@@ -43,36 +43,69 @@ bool Exchange::portOpen(QString portName)
     return open;
 }
 
-void Exchange::readSettings()
+bool Exchange::readSettings()
 {
-    queueSequence(readSequence());
+    return queueSequence(Sequence::Read, readSequence());
 }
 
-void Exchange::writeSettings()
+bool Exchange::writeSettings()
 {
-    queueSequence(writeSequence());
+    return queueSequence(Sequence::Write, writeSequence());
 }
 
-void Exchange::queueSequence(const QVector<SequenceStep> &steps)
+bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &steps)
 {
+    if (!port->isOpen() || running) {
+        qCDebug(lcLink) << "sequence refused:" << sequence << (running ? "another runs" : "port closed");
+        return false;
+    }
+    stopTest();
+    running = sequence;
+    sequenceMissedReply = false;
+    emit sgSequenceStarted(sequence);
     for (const SequenceStep &step : steps)
         addParser(step.kind, step.argument);
     start(true);
+    return true;
 }
 
-void Exchange::startTest(QByteArray list)
+void Exchange::finishSequence()
+{
+    if (!running)
+        return;
+    const Sequence ended = *running;
+    running.reset();
+    emit sgSequenceFinished(ended, !sequenceMissedReply);
+}
+
+bool Exchange::isTestRunning() const
+{
+    return !parsers.isEmpty() && !running;
+}
+
+bool Exchange::startTest(QByteArray list)
 {
     qCDebug(lcLink) << "startTest" << list.toHex(' ');
-    clearParsers();
+    if (running || !port->isOpen())
+        return false;
+    stopTest();
     adreses = list;
     if (adreses.isEmpty())
-        return;
+        return true;
     // A previous test may have left the index beyond a shorter list.
     if (testIndex >= adreses.size())
         testIndex = 0;
     addParser(TypeParser::TestMode);
     addParser(TypeParser::TestPoll);
     parsers.first()->start();
+    return true;
+}
+
+void Exchange::stopTest()
+{
+    // Only the check's own requests ever share the queue with nothing else.
+    if (isTestRunning())
+        clearParsers();
 }
 
 void Exchange::clearParsers()
@@ -81,6 +114,10 @@ void Exchange::clearParsers()
     parsers.clear();
     for (Parser *parser : dropped)
         dropParser(parser);
+    if (running) {
+        sequenceMissedReply = true;
+        finishSequence();
+    }
 }
 
 void Exchange::addParser(TypeParser kind, QByteArray argument)
@@ -112,8 +149,8 @@ RequestSpec Exchange::buildRequest(TypeParser kind, QByteArray argument) const
 {
     RequestInputs inputs;
     inputs.argument = argument;
-    if (data)
-        inputs.deviceSettings = data->settings();
+    if (model)
+        inputs.image = model->image();
     if (testIndex < adreses.size())
         inputs.testAddress = quint8(adreses.at(testIndex));
     return makeRequestSpec(kind, inputs);
@@ -162,13 +199,21 @@ void Exchange::slReadyRead()
     // A poll keeps its place until its window ends. Any other request makes
     // way first, so the next request is on the line while the values it
     // delivered are applied.
-    if (!head->keepAfterMatch()) {
-        removeHead();
-        qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
-        nextRequest();
+    // The end of a sequence is reported after its last values.
+    if (head->keepAfterMatch()) {
+        if (deliver)
+            emit sgGetSetting(kind, fields);
+        return;
     }
+    removeHead();
+    qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
+    const bool last = parsers.isEmpty();
+    if (!last)
+        start(false);
     if (deliver)
         emit sgGetSetting(kind, fields);
+    if (last)
+        nextRequest();
 }
 
 void Exchange::slTimeout()
@@ -182,7 +227,8 @@ void Exchange::slTimeout()
     }
     if (head->kind() == TypeParser::ReadFirmware)
         qCDebug(lcLink) << "2222222";
-    // Given up silently: the sequence goes on with what did arrive.
+    // Given up: the sequence goes on with what did arrive, and ends incomplete.
+    sequenceMissedReply = true;
     removeHead();
     if (!parsers.isEmpty())
         qCDebug(lcLink) << "slTimeout" << "Start next parser";
@@ -212,10 +258,12 @@ void Exchange::endPollWindow(Parser *head)
 
 void Exchange::nextRequest()
 {
-    if (parsers.isEmpty())
+    if (parsers.isEmpty()) {
         emit sgSetProgres(100);
-    else
+        finishSequence();
+    } else {
         start(false);
+    }
 }
 
 void Exchange::removeHead()

@@ -10,7 +10,9 @@
 #include <QSerialPort>
 #include <QString>
 
-class Data;
+#include <optional>
+
+class ConfigModel;
 class Parser;
 
 // The device link: owns the serial port to the modem and the queue of
@@ -20,15 +22,29 @@ class Exchange : public QObject
 {
     Q_OBJECT
 public:
-    explicit Exchange(Data *data, QObject *parent = nullptr);
+    // The READ and WRITE sequences, as reported when they start and end.
+    enum class Sequence { Read, Write };
+    Q_ENUM(Sequence)
 
-    // Queue the READ / WRITE sequence behind whatever is queued and (re)start the head.
-    void readSettings();
-    void writeSettings();
-    // Replaces the queue with the stability check over `adreses`, polled in turn
-    // until clearParsers(). An empty list only drops the queue.
-    void startTest(QByteArray adreses);
-    // Drops every queued request, which also ends a running test.
+    // WRITE sends `model`'s bytes as they stand when it is queued.
+    explicit Exchange(ConfigModel *model, QObject *parent = nullptr);
+
+    // Queue and start the READ / WRITE sequence. A running stability check is
+    // stopped first. Refused (false) while the port is closed or another
+    // sequence runs: a sequence is never overtaken or cut short by a command.
+    bool readSettings();
+    bool writeSettings();
+    bool isSequenceRunning() const { return running.has_value(); }
+    bool isTestRunning() const;
+    bool isOpen() const { return port->isOpen(); }
+
+    // Starts the stability check over `adreses`, polled in turn until
+    // stopTest(). Refused (false) while a sequence runs or the port is closed;
+    // an empty list only stops a running check.
+    bool startTest(QByteArray adreses);
+    // Ends the stability check; a READ or WRITE in progress is left alone.
+    void stopTest();
+    // Drops every queued request: the port is going away.
     void clearParsers();
 
     void addParser(TypeParser kind, QByteArray argument = QByteArray());
@@ -51,6 +67,10 @@ signals:
     void sgGetSetting(TypeParser type, QByteArrayList param);
     void sgSetProgres(quint8 percent);
     void sgPortOpen(bool open);
+    void sgSequenceStarted(Exchange::Sequence sequence);
+    // `complete`: every request of the sequence was answered. A sequence cut
+    // by a lost or closed port ends incomplete.
+    void sgSequenceFinished(Exchange::Sequence sequence, bool complete);
 
 public slots:
     // Opens the port at 9600 8N1 and reads the modem, or closes it if it is open.
@@ -64,7 +84,8 @@ private slots:
     QByteArray getTestRequest(uchar index);
 
 private:
-    void queueSequence(const QVector<SequenceStep> &steps);
+    bool queueSequence(Sequence sequence, const QVector<SequenceStep> &steps);
+    void finishSequence();
     void removeHead();
     void dropParser(Parser *parser);
     void nextRequest();
@@ -76,7 +97,9 @@ private:
     QList<Parser *> parsers;
     QByteArray adreses;
     quint8 testIndex = 0;
-    Data *data;
+    ConfigModel *model;
+    std::optional<Sequence> running;
+    bool sequenceMissedReply = false;
     quint16 progressTotal = 0;
     double intervalScale = 1.0;
     quint32 openCount = 0; // tells a stale lost-port notice from the current opening

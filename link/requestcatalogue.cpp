@@ -1,7 +1,7 @@
 #include "link/requestcatalogue.h"
 
 #include "model/radioblocks.h"
-#include "model/data.h"
+#include "model/configmodel.h"
 
 #include <QString>
 #include <QVector>
@@ -64,7 +64,7 @@ const QVector<Entry> &catalogue()
         {T::TestPoll,         "TestPoll",         "!01",            Payload::TestAddress,    {"TEST", QByteArray(TestPollCompared, '1')}, 0,
          TestPollAttempts, TestPollInterval, true},
         {T::WriteFinish,      "WriteFinish",      hex("04"),        Payload::None,           ok()},
-        {T::ReadSettings,     "ReadSettings",     hex("10 01 01"),  Payload::None,           blockReply(T::ReadSettings, Data::SettingsSize), 1},
+        {T::ReadSettings,     "ReadSettings",     hex("10 01 01"),  Payload::None,           blockReply(T::ReadSettings, ConfigModel::SettingsSize), 1},
         {T::ReadFirmware,     "ReadFirmware",     hex("11 01 01"),  Payload::None,           {"firmware=X,X\r", "111111111X1X1"},          2},
         {T::WriteRadioSetup,  "WriteRadioSetup",  hex("20 28"),     Payload::RadioSetup,     ok()},
         {T::WriteFs,          "WriteFs",          hex("21 18"),     Payload::Fs,             ok()},
@@ -90,6 +90,11 @@ const Entry *find(TypeParser kind)
     return nullptr;
 }
 
+QByteArray blockOf(const QByteArray &image, int offset, int size)
+{
+    return image.size() >= offset + size ? image.mid(offset, size) : QByteArray();
+}
+
 QByteArray payloadBytes(Payload payload, const RequestInputs &inputs)
 {
     switch (payload) {
@@ -99,15 +104,15 @@ QByteArray payloadBytes(Payload payload, const RequestInputs &inputs)
     case Payload::Argument:
         return inputs.argument;
     case Payload::DeviceSettings:
-        return inputs.deviceSettings;
+        return blockOf(inputs.image, ConfigModel::SettingsOffset, ConfigModel::SettingsSize);
     case Payload::RadioSetup:
-        return blockBytes(RF_cmdPropRadioDivSetup);
+        return blockOf(inputs.image, ConfigModel::RadioSetupOffset, RadioSetupSize);
     case Payload::Fs:
-        return blockBytes(RF_cmdFs);
+        return blockOf(inputs.image, ConfigModel::FsOffset, FsSize);
     case Payload::PropTx:
-        return blockBytes(RF_cmdPropTx);
+        return blockOf(inputs.image, ConfigModel::PropTxOffset, PropTxSize);
     case Payload::PropRx:
-        return blockBytes(RF_cmdPropRx);
+        return blockOf(inputs.image, ConfigModel::PropRxOffset, PropRxSize);
     }
     return {};
 }

@@ -58,11 +58,12 @@ struct RequestSpec
 struct RequestInputs
 {
     QByteArray argument;       // ConfigMode: 01 enter, 00 leave
-    QByteArray deviceSettings; // WriteSettings, WriteSettingsAlt
+    QByteArray image;          // the 148-byte configuration the write kinds carry
     int testAddress = -1;      // TestPoll: 0..255, -1 when there is none
 };
 
-// The record for one request. Write kinds copy the radio blocks as they are now.
+// The record for one request. Write kinds copy their block from inputs.image;
+// an image too short for it gives an empty payload.
 RequestSpec makeRequestSpec(TypeParser kind, const RequestInputs &inputs);
 
 // "!01" and "TEST" followed by the address as a character, UTF-8 encoded:

@@ -1,7 +1,5 @@
 #include "model/radioblocks.h"
 
-#include <cstring>
-
 const quint8 InitialRadioSetup[RadioSetupSize] = {
     0x07, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x01, 0x21, 0x03, 0x0F, 0x00, 0x80, 0x00,
@@ -20,21 +18,3 @@ const quint8 InitialPropRx[PropRxSize] = {
     0x02, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     0x00, 0x01, 0x18, 0x88, 0xDE, 0x51, 0x0B, 0x93, 0xFF, 0xAA, 0xBB, 0x01,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-
-quint8 RF_cmdPropRadioDivSetup[RadioSetupSize];
-quint8 RF_cmdFs[FsSize];
-quint8 RF_cmdPropTx[PropTxSize];
-quint8 RF_cmdPropRx[PropRxSize];
-
-void resetRadioBlocks()
-{
-    std::memcpy(RF_cmdPropRadioDivSetup, InitialRadioSetup, RadioSetupSize);
-    std::memcpy(RF_cmdFs, InitialFs, FsSize);
-    std::memcpy(RF_cmdPropTx, InitialPropTx, PropTxSize);
-    std::memcpy(RF_cmdPropRx, InitialPropRx, PropRxSize);
-}
-
-namespace {
-// Fills the blocks before main() runs; nothing reads them during static initialisation.
-[[maybe_unused]] const bool blocksInitialised = (resetRadioBlocks(), true);
-} // namespace

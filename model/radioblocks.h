@@ -6,9 +6,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// Byte images of the radio controller's command structures, one of each for
-// the whole process. The main window keeps them up to date; the device link
-// copies them into write requests. Multi-byte fields are little-endian.
+// Byte images of the radio controller's command structures, as the
+// configuration model holds them. Multi-byte fields are little-endian.
 
 constexpr int RadioSetupSize = 40; // CMD_PROP_RADIO_DIV_SETUP
 constexpr int FsSize = 24;         // CMD_FS
@@ -20,11 +19,6 @@ extern const quint8 InitialRadioSetup[RadioSetupSize];
 extern const quint8 InitialFs[FsSize];
 extern const quint8 InitialPropTx[PropTxSize];
 extern const quint8 InitialPropRx[PropRxSize];
-
-extern quint8 RF_cmdPropRadioDivSetup[RadioSetupSize];
-extern quint8 RF_cmdFs[FsSize];
-extern quint8 RF_cmdPropTx[PropTxSize];
-extern quint8 RF_cmdPropRx[PropRxSize];
 
 // Field offsets used by the configurator.
 namespace RadioSetupField {
@@ -40,8 +34,5 @@ namespace FsField {
 constexpr int Frequency = 14; // u16, whole MHz
 constexpr int FractFreq = 16; // u16, 1/65536 MHz
 } // namespace FsField
-
-// Puts the four blocks back to the contents they have at start-up.
-void resetRadioBlocks();
 
 #endif // RADIOBLOCKS_H

@@ -1,7 +1,7 @@
 // The configurator against the modem simulator program, over a real
 // pseudo-terminal, driven only through the window's controls.
 #include "model/bytefields.h"
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "control/mainwindow.h"
@@ -39,7 +39,7 @@
 namespace {
 
 // Offsets of the blocks in a settings image.
-constexpr int RadioSetupAt = Data::SettingsSize;
+constexpr int RadioSetupAt = ConfigModel::SettingsSize;
 constexpr int FsAt = RadioSetupAt + RadioSetupSize;
 
 // A sequence against the unpaced simulator takes well under a second.
@@ -53,8 +53,8 @@ constexpr int PollWindowMs = 1000;
 QByteArray makeBenchImage()
 {
     QByteArray image = ModemSim::defaultImage();
-    // Like the default image's, the block starts from a fresh Data's: watchdog off.
-    image.replace(0, Data::SettingsSize, settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 300));
+    // Like the default image's, the block starts from a fresh model's: watchdog off.
+    image.replace(0, ConfigModel::SettingsSize, settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 300));
     auto *bytes = reinterpret_cast<quint8 *>(image.data());
     writeU16(bytes + RadioSetupAt, RadioSetupField::TxPower, 0x38D3); // 10 dBm
     writeU16(bytes + FsAt, FsField::Frequency, 868);
@@ -171,7 +171,6 @@ class TstE2e : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
     void connectShowsModem();
     void editAndWrite();
     void defaultThenWrite();
@@ -192,12 +191,6 @@ void TstE2e::initTestCase()
     QLoggingCategory::setFilterRules(QStringLiteral("diz.*.debug=false"));
     QVERIFY2(QFileInfo(SimProcess::program()).isExecutable(), qPrintable(SimProcess::program()));
     benchImage();
-}
-
-void TstE2e::init()
-{
-    // The radio blocks belong to the process; every test starts from a fresh program's.
-    resetRadioBlocks();
 }
 
 void TstE2e::connectShowsModem()
@@ -236,7 +229,7 @@ void TstE2e::connectShowsModem()
              qPrintable(app.control<QLabel>("NUMSET")->text()));
     QVERIFY(app.button("READ")->isEnabled());
     // What was read is what the model holds for the modem's own settings.
-    QCOMPARE(app.objects().data->settings().toHex(' '), image.left(Data::SettingsSize).toHex(' '));
+    QCOMPARE(app.objects().model->settingsBlock().toHex(' '), image.left(ConfigModel::SettingsSize).toHex(' '));
 
     clock.restart();
     QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
@@ -282,8 +275,8 @@ void TstE2e::editAndWrite()
 
     const QByteArray state = sim.state();
     QCOMPARE(state.toHex(' '), app.model().toHex(' '));
-    Data written;
-    QVERIFY(written.setSettings(state.left(Data::SettingsSize)));
+    ConfigModel written;
+    QVERIFY(written.takeSettings(state.left(ConfigModel::SettingsSize)));
     QCOMPARE(written.speed(), 38400u);
     QCOMPARE(int(written.parity()), 2);
     QCOMPARE(int(written.stopBit()), 1);
@@ -296,7 +289,8 @@ void TstE2e::editAndWrite()
     const quint8 *setup = radioSetupOf(state);
     QCOMPARE(readU16(setup, RadioSetupField::TxPower), ParamTables::instance()->txPower(9));
     QCOMPARE(setup[RadioSetupField::FormatConf] & 0x3F, 24);
-    QCOMPARE(setup[RadioSetupField::PreamConf] & 0x3F, 2);
+    // No edit touched the preamble: the modem keeps its own.
+    QCOMPARE(setup[RadioSetupField::PreamConf], radioSetupOf(benchImage())[RadioSetupField::PreamConf]);
     const quint32 rateWord = (readU32(setup, RadioSetupField::SymbolRate) >> 8) & 0x1FFFFF;
     // One step of the rate word is about 1.5 bit/s.
     QVERIFY(qAbs(RadioCalc::rateOfWord(rateWord) - avgRateShown) <= 1);
@@ -328,8 +322,8 @@ void TstE2e::defaultThenWrite()
     QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
     const QByteArray state = sim.state();
     QCOMPARE(state.toHex(' '), app.model().toHex(' '));
-    Data written;
-    QVERIFY(written.setSettings(state.left(Data::SettingsSize)));
+    ConfigModel written;
+    QVERIFY(written.takeSettings(state.left(ConfigModel::SettingsSize)));
     QCOMPARE(written.speed(), 19200u);
     QCOMPARE(int(written.parity()), 0);
     QCOMPARE(int(written.stopBit()), 0);
@@ -345,8 +339,7 @@ void TstE2e::defaultThenWrite()
     QCOMPARE(setup[RadioSetupField::PreamConf] & 0x3F, 2);
     QCOMPARE(channelOf(state), QStringLiteral("868.750 MHz"));
     // The blocks the window never edits go out as a fresh program holds them.
-    resetRadioBlocks();
-    QCOMPARE(state.mid(FsAt + FsSize), blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx));
+    QCOMPARE(state.mid(FsAt + FsSize), ConfigModel::startupImage().mid(ConfigModel::PropTxOffset));
 }
 
 void TstE2e::settingsFileToSecondModem()
@@ -369,7 +362,6 @@ void TstE2e::settingsFileToSecondModem()
     QVERIFY(fileBytes);
     QCOMPARE(fileBytes->toHex(' '), first.state().toHex(' '));
 
-    resetRadioBlocks(); // a fresh program
     AppUnderTest app(second.devicePath());
     app.window()->setFileNamePrompt([&](QWidget *, bool forSaving) { return forSaving ? QString() : file; });
     QVERIFY(app.connectTo(second.devicePath()));
@@ -471,8 +463,8 @@ void TstE2e::dropsAndGarbledReplies()
           arrived(readSettings) ? "" : "ReadSettings ", arrived(readSetup) ? "" : "ReadRadioSetup ",
           arrived(readFs) ? "" : "ReadFs ", arrived(readFirmware) ? "" : "ReadFirmware ",
           arrived(readRfVersion) ? "" : "ReadRfVersion");
-    QCOMPARE(app.objects().data->settings(),
-             (arrived(readSettings) ? image : modelBefore).left(Data::SettingsSize));
+    QCOMPARE(app.objects().model->settingsBlock(),
+             (arrived(readSettings) ? image : modelBefore).left(ConfigModel::SettingsSize));
     QCOMPARE(app.control<QComboBox>("Parity")->currentIndex(), arrived(readSettings) ? 1 : 0);
     QCOMPARE(window->findChild<QDial *>()->value(), powerIndexOf(arrived(readSetup) ? 0x38D3 : 0xA73F));
     QCOMPARE(channelOf(app.model()), channelOf(arrived(readFs) ? image : modelBefore));

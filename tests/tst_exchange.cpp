@@ -1,4 +1,4 @@
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "support/bytes.h"
@@ -90,7 +90,7 @@ private:
     void openAfterRead();
 
     std::unique_ptr<FakeModem> modem;
-    std::unique_ptr<Data> data;
+    std::unique_ptr<ConfigModel> data;
     std::unique_ptr<Exchange> exchange;
     std::unique_ptr<QSignalSpy> progress;
     std::unique_ptr<QSignalSpy> portState;
@@ -98,10 +98,9 @@ private:
 
 void TstExchange::init()
 {
-    resetRadioBlocks();
     modem = std::make_unique<FakeModem>();
     QVERIFY(modem->pty.isOpen());
-    data = std::make_unique<Data>();
+    data = std::make_unique<ConfigModel>();
     exchange = std::make_unique<Exchange>(data.get());
     progress = std::make_unique<QSignalSpy>(exchange.get(), &Exchange::sgSetProgres);
     portState = std::make_unique<QSignalSpy>(exchange.get(), &Exchange::sgPortOpen);
@@ -189,20 +188,22 @@ void TstExchange::requestLeavesAtOnce()
 void TstExchange::writeSendsCurrentBlocks()
 {
     // Edits made before WRITE are what the modem must receive.
-    RF_cmdFs[FsField::Frequency] = 0x65;
-    RF_cmdPropRadioDivSetup[RadioSetupField::TxPower] = 0x4F;
-    RF_cmdPropTx[15] = 0x30;
-    RF_cmdPropRx[20] = 0x40;
+    QByteArray image = data->image();
+    image[ConfigModel::FsOffset + FsField::Frequency] = 0x65;
+    image[ConfigModel::RadioSetupOffset + RadioSetupField::TxPower] = 0x4F;
+    image[ConfigModel::PropTxOffset + 15] = 0x30;
+    image[ConfigModel::PropRxOffset + 20] = 0x40;
+    QVERIFY(data->setImage(image));
     data->setSpeed(115200);
 
     const QByteArrayList writes = {
         hex("00 01"),
-        hex("01 18") + data->settings(),
-        hex("25 18") + data->settings(),
-        hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup),
-        hex("21 18") + blockBytes(RF_cmdFs),
-        hex("22 18") + blockBytes(RF_cmdPropTx),
-        hex("23 24") + blockBytes(RF_cmdPropRx),
+        hex("01 18") + data->settingsBlock(),
+        hex("25 18") + data->settingsBlock(),
+        hex("20 28") + data->radioSetupBlock(),
+        hex("21 18") + data->fsBlock(),
+        hex("22 18") + data->propTxBlock(),
+        hex("23 24") + data->propRxBlock(),
         hex("24 01 01"),
         hex("00 00"),
         hex("04"),
@@ -261,7 +262,8 @@ void TstExchange::stabilityCheckCyclesAddresses()
 
     exchange->setIntervalScale(0.25); // 250 ms polling windows
     QVERIFY(open());
-    exchange->startTest(hex("41 42 C8"));
+    exchange->clearParsers(); // the READ of connecting; the check waits for a free line
+    QVERIFY(exchange->startTest(hex("41 42 C8")));
     QTRY_VERIFY_WITH_TIMEOUT(log.size() >= 7, 3000);
     exchange->clearParsers();
 
@@ -288,8 +290,9 @@ void TstExchange::stabilityCheckWithUnusableList()
     QSignalSpy timeouts(exchange.get(), &Exchange::sgTimeOut);
     exchange->setIntervalScale(0.1);
     QVERIFY(open());
+    exchange->clearParsers(); // the READ of connecting
 
-    exchange->startTest("ABC");
+    QVERIFY(exchange->startTest("ABC"));
     QTRY_VERIFY_WITH_TIMEOUT(timeouts.count() >= 2, 3000); // the index now points at 'C'
 
     // A shorter list than the kept index polls from its first address.

@@ -1,5 +1,5 @@
 #include "model/bytefields.h"
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "control/mainwindow.h"
@@ -29,17 +29,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-quint32 rateWordOfModel()
-{
-    return (readU32(RF_cmdPropRadioDivSetup, RadioSetupField::SymbolRate) >> 8) & 0x1FFFFF;
-}
-
-quint8 rxBwOfModel() { return RF_cmdPropRadioDivSetup[RadioSetupField::RxBw]; }
-
-} // namespace
-
 class TstMainWindow : public QObject
 {
     Q_OBJECT
@@ -58,9 +47,9 @@ private slots:
     void firmwareInTitle();
     void rfVersion_data();
     void rfVersion();
-    void rateWordZeroClampsModulationIndex();
+    void rateWordZeroMarksModulationIndex();
     void unknownRateWordShownExactly();
-    void unknownPowerCodeTakesLastPower();
+    void unknownPowerCodeKept();
     void transmitAndReceiveBlocksNotTakenOver();
 
     void radioDataRateEdit_data();
@@ -95,7 +84,7 @@ private:
 
     QTemporaryDir settingsDir;
     QScopedPointer<TempWorkDir> workDir;
-    Data *data = nullptr;
+    ConfigModel *model = nullptr;
     MainWindow *window = nullptr;
     QString promptAnswer;
 };
@@ -109,10 +98,9 @@ void TstMainWindow::initTestCase()
 void TstMainWindow::init()
 {
     workDir.reset(new TempWorkDir);
-    resetRadioBlocks();
     ParamTables::instance()->buildChannels(10, 50);
-    data = new Data;
-    window = new MainWindow(data);
+    model = new ConfigModel;
+    window = new MainWindow(model);
     window->setFileNamePrompt([this](QWidget *, bool) { return promptAnswer; });
     window->show();
 }
@@ -120,9 +108,9 @@ void TstMainWindow::init()
 void TstMainWindow::cleanup()
 {
     delete window;
-    delete data;
+    delete model;
     window = nullptr;
-    data = nullptr;
+    model = nullptr;
     workDir.reset();
 }
 
@@ -168,8 +156,8 @@ void TstMainWindow::startsClosedWithCodeShown()
     // Whatever the refresh derived, the model holds what the panels show.
     const int avg = control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value();
     QVERIFY(avg > 0);
-    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(avg));
-    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
+    QCOMPARE(model->rateWord(), RadioCalc::rateWordFor(avg));
+    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), model->rxBw() & 0x0F);
 }
 
 // Port row, command bar, the scrolled parameter grid and the progress bar,
@@ -218,7 +206,7 @@ void TstMainWindow::markerFileTruncated()
     QVERIFY(marker.exists());
     QCOMPARE(marker.size(), 0);
     QVERIFY(writeFile(marker.fileName(), "left over"));
-    MainWindow second(data);
+    MainWindow second(model);
     QCOMPARE(QFileInfo(QStringLiteral("test_diz")).size(), 0);
 }
 
@@ -227,7 +215,7 @@ void TstMainWindow::settingsBlockRefreshesPanels()
     const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
     window->slSetSettings(TypeParser::ReadSettings, {block});
 
-    QCOMPARE(data->settings(), block);
+    QCOMPARE(model->settingsBlock(), block);
     const QRadioButton *b9600 = withText<QRadioButton>(window, QStringLiteral("9600 bps"));
     QVERIFY(b9600 && b9600->isChecked());
     QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
@@ -258,10 +246,10 @@ void TstMainWindow::settingsBlockOfWrongSizeIgnored_data()
 void TstMainWindow::settingsBlockOfWrongSizeIgnored()
 {
     QFETCH(QByteArrayList, payload);
-    const QByteArray before = data->settings();
+    const QByteArray before = model->settingsBlock();
     const QString code = identText();
     window->slSetSettings(TypeParser::ReadSettings, payload);
-    QCOMPARE(data->settings(), before);
+    QCOMPARE(model->settingsBlock(), before);
     QCOMPARE(identText(), code);
     QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 0);
 }
@@ -311,54 +299,57 @@ void TstMainWindow::rfVersion()
     QCOMPARE(control<QLineEdit>(QStringLiteral("FirmWare"))->text(), firmware);
 }
 
-void TstMainWindow::rateWordZeroClampsModulationIndex()
+void TstMainWindow::rateWordZeroMarksModulationIndex()
 {
-    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    QByteArray block = model->radioSetupBlock();
     block[17] = 0;
     block[18] = 0;
     block[19] = 0;
     applyRadioSetup(block);
+    // No index goes with a rate of 0: both boxes say so instead of showing a clamped one.
     for (QDoubleSpinBox *box : window->findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index")))
-        QCOMPARE(box->value(), 1.0);
+        QCOMPARE(box->text(), QStringLiteral("device: none (rate 0)"));
+    QCOMPARE(model->radioSetupBlock(), block);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 0);
     QCOMPARE(control<QLineEdit>(QStringLiteral("Radio module"))->text(), QString()); // nothing else touched
 }
 
 void TstMainWindow::unknownRateWordShownExactly()
 {
-    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    QByteArray block = model->radioSetupBlock();
     const quint32 word = 10000; // no table rate has this word
     block[17] = char(word & 0xFF);
     block[18] = char((word >> 8) & 0xFF);
     block[19] = char((word >> 16) & 0x1F);
     applyRadioSetup(block);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), RadioCalc::rateOfWord(word));
-    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(RadioCalc::rateOfWord(word)));
+    QCOMPARE(model->rateWord(), word);
 }
 
-void TstMainWindow::unknownPowerCodeTakesLastPower()
+void TstMainWindow::unknownPowerCodeKept()
 {
-    QByteArray block = blockBytes(RF_cmdPropRadioDivSetup);
+    QByteArray block = model->radioSetupBlock();
     block[26] = char(0xC4); // 3 dBm, index 4
     block[27] = char(0x14);
     applyRadioSetup(block);
-    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0x14C4));
+    QCOMPARE(model->txPower(), quint16(0x14C4));
 
     block[26] = 0x34; // no such power
     block[27] = 0x12;
     applyRadioSetup(block);
-    // The dial clamps the unknown index to its last notch and that edit stores 14 dBm.
-    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0xA73F));
+    // The dial cannot show the code; the model keeps it and the panel says what it is.
+    QCOMPARE(model->txPower(), quint16(0x1234));
+    QCOMPARE(withText<QLabel>(window, QStringLiteral("Power: device 0x1234")) != nullptr, true);
 }
 
 void TstMainWindow::transmitAndReceiveBlocksNotTakenOver()
 {
-    const QByteArray tx = blockBytes(RF_cmdPropTx);
-    const QByteArray rx = blockBytes(RF_cmdPropRx);
+    const QByteArray tx = model->propTxBlock();
+    const QByteArray rx = model->propRxBlock();
     window->slSetSettings(TypeParser::ReadPropTx, {QByteArray(24, '\x55')});
     window->slSetSettings(TypeParser::ReadPropRx, {QByteArray(36, '\x55')});
-    QCOMPARE(blockBytes(RF_cmdPropTx), tx);
-    QCOMPARE(blockBytes(RF_cmdPropRx), rx);
+    QCOMPARE(model->propTxBlock(), tx);
+    QCOMPARE(model->propRxBlock(), rx);
 }
 
 void TstMainWindow::radioDataRateEdit_data()
@@ -376,10 +367,10 @@ void TstMainWindow::radioDataRateEdit()
     QFETCH(int, rateWord);
     QFETCH(int, rxBw);
     invokeInt("Radio Data Rate", index);
-    QCOMPARE(int(rateWordOfModel()), rateWord);
-    QCOMPARE(int(rxBwOfModel()), rxBw);
-    QCOMPARE(RF_cmdPropRadioDivSetup[16] & 0x0F, 0x0F); // prescaler 15
-    QCOMPARE(RF_cmdPropRadioDivSetup[14] & 0x07, 1);    // modulation type
+    QCOMPARE(int(model->rateWord()), rateWord);
+    QCOMPARE(int(model->rxBw()), rxBw);
+    QCOMPARE(quint8(model->radioSetupBlock().at(16)) & 0x0F, 0x0F); // prescaler 15
+    QCOMPARE(quint8(model->radioSetupBlock().at(14)) & 0x07, 1);    // modulation type
     QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBw & 0x0F);
 }
 
@@ -390,16 +381,16 @@ void TstMainWindow::serialRateButtons()
     QVERIFY(b9600 && b19200);
 
     userClick(b9600);
-    QCOMPARE(data->speed(), quint32(9600));
+    QCOMPARE(model->speed(), quint32(9600));
     QCOMPARE(int(window->identificationCode()[0]), 3);
     for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
         QCOMPARE(box->value(), 214);
-    QCOMPARE(data->serialTimeout(), quint16(214));
+    QCOMPARE(model->serialTimeout(), quint16(214));
 
     userClick(b19200);
-    QCOMPARE(data->speed(), quint32(19200));
+    QCOMPARE(model->speed(), quint32(19200));
     QCOMPARE(int(window->identificationCode()[0]), 4);
-    QCOMPARE(data->serialTimeout(), quint16(107));
+    QCOMPARE(model->serialTimeout(), quint16(107));
 }
 
 void TstMainWindow::channelText_data()
@@ -420,8 +411,8 @@ void TstMainWindow::channelText()
     QFETCH(int, fract);
     QVERIFY(QMetaObject::invokeMethod(window, "slTextChange", Q_ARG(QString, QStringLiteral("Chanel")),
                                       Q_ARG(QString, text)));
-    QCOMPARE(int(readU16(RF_cmdFs, FsField::Frequency)), mhz);
-    QCOMPARE(int(readU16(RF_cmdFs, FsField::FractFreq)), fract);
+    QCOMPARE(int(model->frequencyMHz()), mhz);
+    QCOMPARE(int(model->fractFreq()), fract);
 }
 
 void TstMainWindow::modulationIndexCode()
@@ -448,7 +439,7 @@ void TstMainWindow::qualityButton()
             q22 = rb;
     QVERIFY(q22);
     userClick(q22);
-    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
+    QCOMPARE(model->syncBits(), 22);
     QCOMPARE(int(window->identificationCode()[2]), 22);
     for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
         QCOMPARE(box->value(), 22);
@@ -481,21 +472,21 @@ void TstMainWindow::defaultsWithPortClosed()
     defaults->parentWidget()->setEnabled(true);
     QTest::mouseClick(defaults, Qt::LeftButton);
 
-    QCOMPARE(data->settings(), settingsBlock(19200, 16, 0, 0, 0, 0, 6, 0, 107));
+    QCOMPARE(model->settingsBlock(), settingsBlock(19200, 16, 0, 0, 0, 0, 6, 0, 107));
     // 22 sync bits at 19200 bit/s in 16-byte frames need 24660 bit/s over the air.
     QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 24660);
-    QCOMPARE(rateWordOfModel(), RadioCalc::rateWordFor(24660));
-    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::FormatConf] & 0x3F, 22);
-    QCOMPARE(RF_cmdPropRadioDivSetup[RadioSetupField::PreamConf] & 0x3F, 2);
-    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0xA73F));
-    QCOMPARE(int(readU16(RF_cmdFs, FsField::Frequency)), 868);
-    QCOMPARE(int(readU16(RF_cmdFs, FsField::FractFreq)), 49152);
+    QCOMPARE(model->rateWord(), RadioCalc::rateWordFor(24660));
+    QCOMPARE(model->syncBits(), 22);
+    QCOMPARE(model->preambleBytes(), 2);
+    QCOMPARE(model->txPower(), quint16(0xA73F));
+    QCOMPARE(int(model->frequencyMHz()), 868);
+    QCOMPARE(int(model->fractFreq()), 49152);
     for (QSpinBox *box : window->findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
         QCOMPARE(box->value(), 22);
     // The panels show what WRITE would send.
-    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), rxBwOfModel() & 0x0F);
+    QCOMPARE(control<QComboBox>(QStringLiteral("RX Filter"))->currentIndex(), model->rxBw() & 0x0F);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Deviation"))->value(),
-             (readU16(RF_cmdPropRadioDivSetup, RadioSetupField::Modulation) >> 3) * 250);
+             model->deviationSteps() * 250);
 }
 
 // The bar takes the value at once but is painted by the event loop, not
@@ -541,6 +532,7 @@ void TstMainWindow::progressHeldWhileTestRuns()
             break;
         }
     QVERIFY(firstRow);
+    window->slPortOpen(true); // the check runs only over an open line
     userClick(firstRow);
     QSignalSpy started(window, &MainWindow::sgStartTest);
     QTest::mouseClick(button(QStringLiteral("TEST")), Qt::LeftButton);
@@ -557,8 +549,8 @@ void TstMainWindow::saveWritesModelInBlockOrder()
     const std::optional<QByteArray> saved = readFile(promptAnswer);
     QVERIFY(saved);
     QCOMPARE(saved->size(), 148);
-    QCOMPARE(*saved, data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
-                        + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx));
+    QCOMPARE(*saved, model->settingsBlock() + model->radioSetupBlock() + model->fsBlock()
+                        + model->propTxBlock() + model->propRxBlock());
 
     promptAnswer = workDir->filePath(QStringLiteral("two.diz"));
     invokeInt("Save Settings", 0);
@@ -570,32 +562,32 @@ void TstMainWindow::saveWritesModelInBlockOrder()
     invokeInt("Radio Data Rate", 4);
     promptAnswer = workDir->filePath(QStringLiteral("one.diz"));
     invokeInt("Open Settings", 0);
-    QCOMPARE(int(rateWordOfModel()), 3146);
+    QCOMPARE(int(model->rateWord()), 3146);
 }
 
 void TstMainWindow::shortFileLoadsOnlyWholeBlocks()
 {
     const QByteArray block = settingsBlock(9600, 20, 2, 1, 30, 2, 3, 5, 300);
-    const QByteArray radio = blockBytes(RF_cmdPropRadioDivSetup);
+    const QByteArray radio = model->radioSetupBlock();
     promptAnswer = workDir->filePath(QStringLiteral("short.diz"));
     QVERIFY(writeFile(promptAnswer, block + QByteArray(6, '\x77'))); // 30 bytes
 
     invokeInt("Open Settings", 0);
-    QCOMPARE(data->settings(), block);
+    QCOMPARE(model->settingsBlock(), block);
     QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
-    QCOMPARE(RF_cmdPropRadioDivSetup[0], quint8(radio.at(0)));
-    QCOMPARE(RF_cmdPropRadioDivSetup[1], quint8(radio.at(1)));
+    QCOMPARE(quint8(model->radioSetupBlock().at(0)), quint8(radio.at(0)));
+    QCOMPARE(quint8(model->radioSetupBlock().at(1)), quint8(radio.at(1)));
 }
 
 void TstMainWindow::missingOrCancelledFileChangesNothing()
 {
-    const QByteArray before = data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs);
+    const QByteArray before = model->settingsBlock() + model->radioSetupBlock() + model->fsBlock();
     promptAnswer = workDir->filePath(QStringLiteral("absent.diz"));
     invokeInt("Open Settings", 0);
     promptAnswer.clear();
     invokeInt("Open Settings", 0);
     invokeInt("Save Settings", 0);
-    QCOMPARE(data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs), before);
+    QCOMPARE(model->settingsBlock() + model->radioSetupBlock() + model->fsBlock(), before);
     QVERIFY(QDir(workDir->path()).entryList({QStringLiteral("*.diz")}).isEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
@@ -18,7 +18,6 @@ class TstRequests : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { resetRadioBlocks(); }
     void catalogue_data();
     void catalogue();
     void buildRequestCopiesBlocksWhenBuilt();
@@ -40,7 +39,7 @@ void TstRequests::catalogue_data()
     const QByteArray ok("OK\r");
     const QByteArray ok1("111");
     const QByteArray none;
-    QByteArray settings(Data::SettingsSize, '\0');
+    QByteArray settings(ConfigModel::SettingsSize, '\0');
     for (int i = 0; i < settings.size(); ++i)
         settings[i] = char(0x40 + i); // 0x4F among them
 
@@ -91,7 +90,7 @@ void TstRequests::catalogue()
 
     RequestInputs inputs;
     inputs.argument = argument;
-    inputs.deviceSettings = settings;
+    inputs.image = settings + ConfigModel::startupImage().mid(ConfigModel::RadioSetupOffset);
     inputs.testAddress = address;
     const RequestSpec spec = makeRequestSpec(kind, inputs);
 
@@ -107,23 +106,23 @@ void TstRequests::catalogue()
 
 void TstRequests::buildRequestCopiesBlocksWhenBuilt()
 {
-    Data data;
+    ConfigModel data;
     Exchange exchange(&data);
 
-    RF_cmdFs[FsField::Frequency] = 0x65;
+    data.setFrequencyMHz(0x365);
     data.setFrameSize(0x4F);
     const RequestSpec fs = exchange.buildRequest(TypeParser::WriteFs);
     const RequestSpec settings = exchange.buildRequest(TypeParser::WriteSettings);
     const RequestSpec settingsAlt = exchange.buildRequest(TypeParser::WriteSettingsAlt);
 
     // Later edits must not reach a request already built (and queued).
-    RF_cmdFs[FsField::Frequency] = 0x66;
+    data.setFrequencyMHz(0x366);
     data.setFrameSize(0x20);
 
     QCOMPARE(fs.request.toHex(' '),
              hex("21 18 03 08 00 00 00 00 00 00 00 00 00 00 00 01 65 03 00 00 00 00 00 00 00 00").toHex(' '));
-    QCOMPARE(settings.request.size(), 2 + Data::SettingsSize);
-    QCOMPARE(quint8(settings.request.at(2 + Data::FrameSizeOffset)), quint8(0x4F));
+    QCOMPARE(settings.request.size(), 2 + ConfigModel::SettingsSize);
+    QCOMPARE(quint8(settings.request.at(2 + ConfigModel::FrameSizeOffset)), quint8(0x4F));
     QCOMPARE(settingsAlt.request.mid(2), settings.request.mid(2));
     QCOMPARE(settingsAlt.request.left(2), hex("25 18"));
 

@@ -99,7 +99,6 @@ void TstSoak::readWriteCheckCycles()
     qInfo("soak for %d s, simulator seed %u", seconds, seed);
 
     TempWorkDir workDir;
-    resetRadioBlocks();
     SimProcess sim({"--noise", "--drop-every", "11", "--chunks", "random", "--remotes", "3,7:0.5", "--seed",
                     QString::number(seed)});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));

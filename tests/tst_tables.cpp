@@ -1,4 +1,4 @@
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 
@@ -124,14 +124,14 @@ void TstTables::initialBlocks_data()
     QTest::addColumn<QByteArray>("block");
     QTest::addColumn<QByteArray>("expected");
 
-    resetRadioBlocks();
-    QTest::newRow("radio setup") << blockBytes(RF_cmdPropRadioDivSetup)
+    const ConfigModel model;
+    QTest::newRow("radio setup") << model.radioSetupBlock()
         << QByteArray::fromHex("0738000000000000000000000001210 30F008000 2404A000 0800 3FA7 C0804300 6403 0080 05000000");
-    QTest::newRow("fs") << blockBytes(RF_cmdFs)
+    QTest::newRow("fs") << model.fsBlock()
         << QByteArray::fromHex("030800000000000000000000 0001 6403 0000 00 0000000000");
-    QTest::newRow("prop tx") << blockBytes(RF_cmdPropTx)
+    QTest::newRow("prop tx") << model.propTxBlock()
         << QByteArray::fromHex("013800000000000000000000 0001 1814 DE510B93 00000000");
-    QTest::newRow("prop rx") << blockBytes(RF_cmdPropRx)
+    QTest::newRow("prop rx") << model.propRxBlock()
         << QByteArray::fromHex("023800000000000000000000 0001 1888 DE510B93 FFAABB01"
                                "00000000 00000000 00000000");
 }
@@ -145,8 +145,8 @@ void TstTables::initialBlocks()
 
 void TstTables::dataStartsCoherent()
 {
-    Data data;
-    const QByteArray block = data.settings();
+    ConfigModel data;
+    const QByteArray block = data.settingsBlock();
     QCOMPARE(block.size(), 24);
     QCOMPARE(quint8(block.at(19)), quint8(0x10));
     QCOMPARE(data.speed(), quint32(19200));
@@ -159,12 +159,15 @@ void TstTables::dataStartsCoherent()
 
 void TstTables::dataRefusesWrongSize()
 {
-    Data data;
-    const QByteArray before = data.settings();
-    QVERIFY(!data.setSettings(QByteArray(23, '\x4F')));
-    QVERIFY(!data.setSettings(QByteArray(25, '\x4F')));
-    QCOMPARE(data.settings(), before);
-    QVERIFY(data.setSettings(QByteArray(24, '\x4F')));
+    ConfigModel data;
+    const QByteArray before = data.image();
+    QVERIFY(!data.takeSettings(QByteArray(23, '\x4F')));
+    QVERIFY(!data.takeSettings(QByteArray(25, '\x4F')));
+    QVERIFY(!data.takeRadioSetup(QByteArray(39, '\x4F')));
+    QVERIFY(!data.takeFs(QByteArray(25, '\x4F')));
+    QVERIFY(!data.setImage(QByteArray(147, '\x4F')));
+    QCOMPARE(data.image(), before);
+    QVERIFY(data.takeSettings(QByteArray(24, '\x4F')));
     QCOMPARE(data.frameSize(), quint8(0x4F));
 }
 

@@ -1,5 +1,5 @@
 #include "model/bytefields.h"
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "control/mainwindow.h"
@@ -31,16 +31,16 @@ QByteArray modemSettings()
 
 QByteArray modemFs()
 {
-    resetRadioBlocks();
-    writeU16(RF_cmdFs, FsField::FractFreq, 50790); // 0.775 MHz
-    return blockBytes(RF_cmdFs);
+    ConfigModel model;
+    model.setFractFreq(50790); // 0.775 MHz
+    return model.fsBlock();
 }
 
 QByteArray modemRadioSetup()
 {
-    resetRadioBlocks();
-    writeU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower, 0x38D3); // 10 dBm
-    return blockBytes(RF_cmdPropRadioDivSetup);
+    ConfigModel model;
+    model.setTxPower(0x38D3); // 10 dBm
+    return model.radioSetupBlock();
 }
 
 } // namespace
@@ -69,7 +69,6 @@ void TstWiring::openReadWriteClose()
     const QByteArray settings = modemSettings();
     const QByteArray fs = modemFs();
     const QByteArray setup = modemRadioSetup();
-    resetRadioBlocks();
     ParamTables::instance()->buildChannels(10, 50);
 
     modem.answer(hex("00 01"), "OK\r");
@@ -96,10 +95,14 @@ void TstWiring::openReadWriteClose()
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
-    QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
+    // The READ that connecting starts cannot be overtaken, and nothing seen yet can be written.
+    QVERIFY(!app.button(QStringLiteral("READ"))->isEnabled());
+    QVERIFY(!app.button(QStringLiteral("WRITE"))->isEnabled());
 
     QProgressBar *progress = app.progress();
     QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 100, 10000);
+    QTRY_VERIFY(app.button(QStringLiteral("WRITE"))->isEnabled());
+    QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
     QCOMPARE(modem.pty.takeReceived().toHex(' '), ReadRequests.toHex(' '));
 
     // What the modem holds is now what the window shows.
@@ -115,21 +118,21 @@ void TstWiring::openReadWriteClose()
              QStringLiteral("30 sec"));
     const QRadioButton *speed = withText<QRadioButton>(window, QStringLiteral("9600 bps"));
     QVERIFY(speed && speed->isChecked());
-    QCOMPARE(app.objects().data->speed(), quint32(9600));
+    QCOMPARE(app.objects().model->speed(), quint32(9600));
     QCOMPARE(int(window->identificationCode()[0]), 3);
     QCOMPARE(int(window->identificationCode()[1]), 20);
-    QCOMPARE(readU16(RF_cmdPropRadioDivSetup, RadioSetupField::TxPower), quint16(0x38D3));
-    QCOMPARE(readU16(RF_cmdFs, FsField::FractFreq), quint16(50790));
+    QCOMPARE(app.objects().model->txPower(), quint16(0x38D3));
+    QCOMPARE(app.objects().model->fractFreq(), quint16(50790));
     // The transmit and receive blocks read are not taken over.
-    QCOMPARE(RF_cmdPropTx[14], quint8(0x18));
+    QCOMPARE(app.objects().model->propTxBlock(), ConfigModel::startupImage().mid(ConfigModel::PropTxOffset, PropTxSize));
 
     // WRITE sends the model as the panels show it, between entering and leaving
     // configuration mode (answered above), then 04.
-    const QByteArray settingsNow = app.objects().data->settings();
+    const QByteArray settingsNow = app.objects().model->settingsBlock();
     const QByteArrayList writeFrames{
         hex("01 18") + settingsNow, hex("25 18") + settingsNow,
-        hex("20 28") + blockBytes(RF_cmdPropRadioDivSetup), hex("21 18") + blockBytes(RF_cmdFs),
-        hex("22 18") + blockBytes(RF_cmdPropTx), hex("23 24") + blockBytes(RF_cmdPropRx),
+        hex("20 28") + app.objects().model->radioSetupBlock(), hex("21 18") + app.objects().model->fsBlock(),
+        hex("22 18") + app.objects().model->propTxBlock(), hex("23 24") + app.objects().model->propRxBlock(),
         hex("24 01 01")};
     for (const QByteArray &frame : writeFrames)
         modem.answer(frame, "OK\r");

@@ -1,6 +1,6 @@
 #include "support/appundertest.h"
 
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "support/clicks.h"
@@ -32,7 +32,7 @@ AppUnderTest::~AppUnderTest()
 {
     delete app.window;
     delete app.exchange;
-    delete app.data;
+    delete app.model;
     qunsetenv(ExtraPortsVariable);
 }
 
@@ -96,8 +96,7 @@ void AppUnderTest::pollAddresses(const QList<int> &addresses)
 
 QByteArray AppUnderTest::model() const
 {
-    return app.data->settings() + blockBytes(RF_cmdPropRadioDivSetup) + blockBytes(RF_cmdFs)
-         + blockBytes(RF_cmdPropTx) + blockBytes(RF_cmdPropRx);
+    return app.model->image();
 }
 
 bool chooseItem(QComboBox *box, const QString &text)

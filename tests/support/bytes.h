@@ -1,7 +1,7 @@
 #ifndef TESTS_BYTES_H
 #define TESTS_BYTES_H
 
-#include "model/data.h"
+#include "model/configmodel.h"
 
 #include <QByteArray>
 
@@ -16,7 +16,7 @@ inline const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01 
 inline QByteArray settingsBlock(quint32 speed, quint8 frame, quint8 parity, quint8 stopBit, quint16 delay,
                                 quint8 wdt, quint8 resetDelay, quint8 address, quint16 timeout)
 {
-    Data d;
+    ConfigModel d;
     d.setSpeed(speed);
     d.setFrameSize(frame);
     d.setParity(parity);
@@ -26,7 +26,7 @@ inline QByteArray settingsBlock(quint32 speed, quint8 frame, quint8 parity, quin
     d.setResetDelay(resetDelay);
     d.setTestAddress(address);
     d.setSerialTimeout(timeout);
-    return d.settings();
+    return d.settingsBlock();
 }
 
 #endif // TESTS_BYTES_H

@@ -1,7 +1,7 @@
 #include "tools/modemsim/modemsim.h"
 
 #include "model/bytefields.h"
-#include "model/data.h"
+#include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "tools/modemsim/modemprotocol.h"
@@ -36,7 +36,7 @@ ModemSim::ModemSim()
 
 QByteArray ModemSim::defaultImage()
 {
-    // Data starts at 19200 bit/s 8N1, serial timeout 107, frame size 16; the
+    // The device settings start at 19200 bit/s 8N1, serial timeout 107, frame size 16; the
     // radio blocks are a fresh program's, with the modem's own power and
     // channel. Nothing a configurator in this process has changed leaks in.
     quint8 setup[RadioSetupSize];
@@ -50,7 +50,7 @@ QByteArray ModemSim::defaultImage()
     writeU16(fs, FsField::Frequency, DefaultFreqMHz);
     writeU16(fs, FsField::FractFreq, DefaultFractFreq);
 
-    const QByteArray image = Data().settings() + blockBytes(setup) + blockBytes(fs)
+    const QByteArray image = ConfigModel::startupImage().left(ConfigModel::SettingsSize) + blockBytes(setup) + blockBytes(fs)
                            + blockBytes(InitialPropTx) + blockBytes(InitialPropRx);
     Q_ASSERT(image.size() == ImageSize);
     return image;

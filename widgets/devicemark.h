@@ -1,0 +1,34 @@
+#ifndef DEVICEMARK_H
+#define DEVICEMARK_H
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// A control that cannot show what the configuration holds (a parity the list
+// does not have, a frame size beyond the slider, a frequency off the channel
+// plan) is marked instead of showing a neighbouring value: it selects nothing
+// or says "device: 5" itself, and its tooltip says why. The value stays in the
+// configuration until the user changes that control. Marking and clearing
+// never make a control report a change.
+namespace DeviceMark {
+
+// Shows `value` in every control below `root` whose object name (or, for a
+// group of radio buttons, title) is `name`: a control that can hold it is set
+// to it and loses any mark; one that cannot is marked with `deviceText`, what
+// the modem holds in the control's terms ("5", "868.875 MHz (not in the
+// plan)"). Returns whether every such control holds the value.
+bool showInt(QWidget *root, const QString &name, int value, const QString &deviceText);
+bool showDouble(QWidget *root, const QString &name, double value, const QString &deviceText);
+
+void mark(QWidget *control, const QString &deviceText);
+void clear(QWidget *control);
+
+// The names marked below `root`, and the device text a control carries ("" if none).
+QStringList markedNames(const QWidget *root);
+QString deviceText(const QWidget *control);
+
+} // namespace DeviceMark
+
+#endif // DEVICEMARK_H
