@@ -130,8 +130,16 @@ void TstComPort::startup_data()
     QTest::newRow("remembered port absent") << "COM7" << com13 << "" << com13 << "COM1";
     QTest::newRow("port beginning the remembered name")
         << "COM10" << QStringList{"COM3", "COM1"} << "" << QStringList{"COM3", "COM1"} << "COM1";
-    QTest::newRow("last matching port wins")
-        << "COM10" << QStringList{"COM10", "COM1"} << "" << QStringList{"COM10", "COM1"} << "COM1";
+    QTest::newRow("last of the ports beginning the remembered name")
+        << "COM100" << QStringList{"COM1", "COM10"} << "" << QStringList{"COM1", "COM10"} << "COM10";
+    QTest::newRow("exact name before a port beginning it")
+        << "ttyX10" << QStringList{"ttyX10", "ttyX1"} << "" << QStringList{"ttyX10", "ttyX1"} << "ttyX10";
+    QTest::newRow("exact name after a port beginning it")
+        << "ttyX10" << QStringList{"ttyX1", "ttyX10", "ttyX2"} << "" << QStringList{"ttyX1", "ttyX10", "ttyX2"}
+        << "ttyX10";
+    QTest::newRow("exact extra port after one beginning it")
+        << "/dev/pts/10" << QStringList{} << "/dev/pts/1:/dev/pts/10" << QStringList{"/dev/pts/1", "/dev/pts/10"}
+        << "/dev/pts/10";
     QTest::newRow("no port") << "COM3" << QStringList{} << "" << QStringList{} << "";
     QTest::newRow("extra ports after the platform's")
         << "" << QStringList{"ttyS0"} << "/dev/pts/3:/dev/pts/4"
@@ -272,6 +280,15 @@ void TstComPort::closedRefresh_data()
     QTest::newRow("new port beginning the remembered name selected")
         << "COM10" << QStringList{"COM3"} << none << QStringList{"COM3", "COM1"} << none
         << QStringList{"COM3", "COM1"} << "COM1";
+    QTest::newRow("port beginning the remembered name does not displace it")
+        << "COM10" << QStringList{"COM10", "COM3"} << none << QStringList{"COM10", "COM3", "COM1"} << none
+        << QStringList{"COM10", "COM3", "COM1"} << "COM10";
+    QTest::newRow("remembered port replaces one beginning its name")
+        << "COM10" << QStringList{"COM1"} << none << QStringList{"COM1", "COM10"} << none
+        << QStringList{"COM1", "COM10"} << "COM10";
+    QTest::newRow("remembered port and one beginning its name in one pass")
+        << "ttyX10" << QStringList{"ttyS0"} << none << QStringList{"ttyS0", "ttyX10", "ttyX1"} << none
+        << QStringList{"ttyS0", "ttyX10", "ttyX1"} << "ttyX10";
     QTest::newRow("first port into an empty list")
         << "" << none << none << QStringList{"COM4"} << none << QStringList{"COM4"} << "COM4";
     QTest::newRow("extra port dropped from the variable")

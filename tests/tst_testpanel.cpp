@@ -84,11 +84,18 @@ private slots:
     void startWithNoRowSpringsBack();
     void strips_data();
     void strips();
-    void requestFindsUppermostRowByAddress_data();
-    void requestFindsUppermostRowByAddress();
+    void requestMarksUppermostTickedRow_data();
+    void requestMarksUppermostTickedRow();
     void cleanTestDuringRunningTest();
+    void stopDropsPendingCells_data();
+    void stopDropsPendingCells();
+    void portStateGatesTheTest();
 
 private:
+    // Ticks rows 4 and 7 and presses TEST.
+    void startTest();
+    void apply(const QString &steps, int adres);
+
     std::unique_ptr<W_Test> panel;
     QPushButton *testButton = nullptr;
     QPushButton *cleanButton = nullptr;
@@ -221,14 +228,8 @@ void TstTestPanel::strips()
     QFETCH(QString, steps);
     QFETCH(QString, expected);
 
-    for (QChar step : steps) {
-        if (step == 'a')
-            panel->addRect(request(7));
-        else if (step == 'o')
-            panel->okRect(request(7));
-        else
-            panel->errRect(request(7));
-    }
+    startTest();
+    apply(steps, 7);
     for (int i = 0; i < W_Test::RowCount; ++i) {
         W_Adres *row = panel->row(i);
         const QString want = i == 7 ? expected : padded("");
@@ -237,38 +238,48 @@ void TstTestPanel::strips()
     }
 }
 
-void TstTestPanel::requestFindsUppermostRowByAddress_data()
+void TstTestPanel::requestMarksUppermostTickedRow_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("markedRow"); // -1: no row changes
 
-    // Row 6 is given address 3, so rows 3 and 6 share it and no row carries 6.
-    QTest::newRow("own address") << request(7) << 7;
-    QTest::newRow("shared address marks the upper row") << request(3) << 3;
-    QTest::newRow("address no row carries") << request(6) << -1;
+    // Ticked: row 5 set to address 2, rows 7 and 9 both carrying 7. Row 6
+    // was set to 11 and unticked again; every other row is unticked.
+    QTest::newRow("ticked row, own address") << request(7) << 7;
+    QTest::newRow("ticked row below an unticked one of that address") << request(2) << 5;
+    QTest::newRow("address only an unticked row carries") << request(3) << -1;
+    QTest::newRow("address of a row unticked again") << request(11) << -1;
     QTest::newRow("address beyond rows") << request(42) << -1;
-    QTest::newRow("tag alone") << QByteArray("!01\x05") << 5;
-    QTest::newRow("other tag") << QByteArray("!02\x05\x02") << -1;
-    QTest::newRow("tag not at the start") << QByteArray(" !01\x05") << -1;
+    QTest::newRow("tag alone") << QByteArray("!01\x02") << 5;
+    QTest::newRow("other tag") << QByteArray("!02\x07\x02") << -1;
+    QTest::newRow("tag not at the start") << QByteArray(" !01\x07") << -1;
     QTest::newRow("address missing") << QByteArray("!01") << -1;
 }
 
-void TstTestPanel::requestFindsUppermostRowByAddress()
+void TstTestPanel::requestMarksUppermostTickedRow()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, markedRow);
 
-    W_Adres *moved = panel->row(6);
-    typeAdres(moved, 3);
-    userClick(selectBox(moved)); // unticked rows are found all the same
-    QVERIFY(!moved->isSelected());
-    QCOMPARE(moved->adres(), 3);
+    typeAdres(panel->row(5), 2);
+    userClick(selectBox(panel->row(7)));
+    typeAdres(panel->row(9), 7);
+    W_Adres *unticked = panel->row(6);
+    typeAdres(unticked, 11);
+    userClick(selectBox(unticked));
+    QVERIFY(!unticked->isSelected());
+    QCOMPARE(unticked->adres(), 11);
 
     panel->addRect(request);
     panel->okRect(request);
     for (int i = 0; i < W_Test::RowCount; ++i)
         QCOMPARE(strip(panel->row(i)->colors()), padded(i == markedRow ? "G" : ""));
     QCOMPARE(panel->findAdres(request), markedRow < 0 ? nullptr : panel->row(markedRow));
+
+    panel->addRect(request);
+    panel->errRect(request);
+    for (int i = 0; i < W_Test::RowCount; ++i)
+        QCOMPARE(shownStrip(panel->row(i)), padded(i == markedRow ? "RG" : ""));
 }
 
 void TstTestPanel::cleanTestDuringRunningTest()
@@ -308,6 +319,140 @@ void TstTestPanel::cleanTestDuringRunningTest()
     QVERIFY(!panel->isTestOn());
     QTest::mouseClick(cleanButton, Qt::LeftButton);
     QCOMPARE(shownStrip(panel->row(1)), padded(""));
+}
+
+void TstTestPanel::startTest()
+{
+    userClick(selectBox(panel->row(4)));
+    userClick(selectBox(panel->row(7)));
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QVERIFY(panel->isTestOn());
+}
+
+// Steps: 'a' a request sent, 'o' answered, 'e' timed out.
+void TstTestPanel::apply(const QString &steps, int adres)
+{
+    for (QChar step : steps) {
+        if (step == 'a')
+            panel->addRect(request(adres));
+        else if (step == 'o')
+            panel->okRect(request(adres));
+        else
+            panel->errRect(request(adres));
+    }
+}
+
+void TstTestPanel::stopDropsPendingCells_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("steps"); // for address 7
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString fullThenSent = "ae" + QStringLiteral("ao").repeated(19) + "a";
+    const struct {
+        const char *name;
+        QString steps;
+        QString before;
+        QString after;
+    } strips[] = {
+        {"newest waiting", "aoa", padded("YG"), padded("G")},
+        {"newest answered", "aoae", padded("RG"), padded("RG")},
+        {"several waiting", "aoaa", padded("YYG"), padded("G")},
+        {"full strip, oldest gone for good", fullThenSent, "Y" + QString(19, 'G'), padded(QString(19, 'G'))},
+        {"nothing sent", "", padded(""), padded("")},
+    };
+    for (const char *stop : {"user STOP", "owner idles", "stopTest", "port closed"})
+        for (const auto &row : strips)
+            QTest::addRow("%s, %s", stop, row.name) << stop << row.steps << row.before << row.after;
+}
+
+void TstTestPanel::stopDropsPendingCells()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, steps);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    startTest();
+    apply(steps, 7);
+    apply("ao", 4);
+    QCOMPARE(strip(panel->row(7)->colors()), before);
+
+    QSignalSpy stopped(panel.get(), &W_Test::sgStopTest);
+    if (stop == "user STOP")
+        QTest::mouseClick(testButton, Qt::LeftButton);
+    else if (stop == "owner idles")
+        panel->setIdle(true);
+    else if (stop == "stopTest")
+        panel->stopTest();
+    else
+        panel->setPortOpen(false);
+
+    // A poll cut short is neither an answer nor a lost one: it leaves the strip.
+    QCOMPARE(strip(panel->row(7)->colors()), after);
+    QCOMPARE(shownStrip(panel->row(7)), after);
+    QCOMPARE(strip(panel->row(4)->colors()), padded("G"));
+    QCOMPARE(testButton->text(), QStringLiteral("TEST"));
+    QVERIFY(addressBox(panel->row(7))->isEnabled());
+    // Only the user's STOP is news to the owner.
+    QCOMPARE(stopped.count(), stop == "user STOP" ? 1 : 0);
+    if (stop != "owner idles")
+        QVERIFY(!panel->isTestOn());
+}
+
+void TstTestPanel::portStateGatesTheTest()
+{
+    QSignalSpy started(panel.get(), &W_Test::sgStartTest);
+    QSignalSpy stopped(panel.get(), &W_Test::sgStopTest);
+    userClick(selectBox(panel->row(2)));
+
+    // Port closed: TEST cannot start anything.
+    panel->setPortOpen(false);
+    QVERIFY(!testButton->isEnabled());
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!panel->isTestOn());
+    QCOMPARE(testButton->text(), QStringLiteral("TEST"));
+
+    panel->setPortOpen(true);
+    QVERIFY(testButton->isEnabled());
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(testButton->text(), QStringLiteral("STOP"));
+
+    // Reported open again while running: the test goes on.
+    panel->setPortOpen(true);
+    QVERIFY(panel->isTestOn());
+    QVERIFY(testButton->isEnabled());
+
+    // Port lost while running: idle and locked out, rows free again, the owner not told back.
+    panel->addRect(request(2));
+    panel->setPortOpen(false);
+    QVERIFY(!panel->isTestOn());
+    QVERIFY(!testButton->isEnabled());
+    QCOMPARE(testButton->text(), QStringLiteral("TEST"));
+    QVERIFY(addressBox(panel->row(2))->isEnabled());
+    QCOMPARE(strip(panel->row(2)->colors()), padded(""));
+    QCOMPARE(stopped.count(), 0);
+    userClick(selectBox(panel->row(3)));
+    QVERIFY(panel->row(3)->isSelected());
+
+    // Open again: TEST starts with the rows as they are now.
+    panel->setPortOpen(true);
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QCOMPARE(started.count(), 2);
+    QCOMPARE(started.last().first().toByteArray(), QByteArray("\x02\x03"));
+
+    // The user's STOP is still reported; a later stopTest() on the idle panel does nothing.
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QCOMPARE(stopped.count(), 1);
+    panel->stopTest();
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(started.count(), 2);
+    QVERIFY(!panel->isTestOn());
+    QCOMPARE(testButton->text(), QStringLiteral("TEST"));
+    QVERIFY(testButton->isEnabled());
 }
 
 QTEST_MAIN(TstTestPanel)

@@ -52,6 +52,10 @@ void W_Chanel::setChannels(const QStringList *list)
     if (list && list->size() != buttons.size()) {
         for (W_Pb *button : qAsConst(buttons)) {
             buttonGrid->removeWidget(button);
+            // A button added since the last event-loop pass still has a show
+            // queued by the layout; hidden explicitly, it is not shown as a
+            // window of its own once it has no parent.
+            button->hide();
             // The button may be the one whose report led here: delete it once that report is over.
             button->disconnect(this);
             button->setParent(nullptr);

@@ -112,17 +112,33 @@ void W_ComPort::slUpdatePortName()
         removeVanishedPorts(present);
 }
 
+bool W_ComPort::isListed(const QString &name) const
+{
+    return portList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+}
+
 void W_ComPort::addNewPorts(const QStringList &present)
 {
-    for (const QString &name : present) {
-        if (portList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-            continue;
-        const QString remembered = QSettings().value(PortNameKey).toString();
+    QStringList fresh;
+    for (const QString &name : present)
+        if (!isListed(name) && !fresh.contains(name))
+            fresh << name;
+    if (fresh.isEmpty())
+        return;
+
+    const QString remembered = QSettings().value(PortNameKey).toString();
+    // A name that only begins the remembered one (COM1 for COM10) is another
+    // modem's port; it stands in only while the remembered port is absent.
+    const bool rememberedPresent = present.contains(remembered);
+    int preferred = -1;
+    for (const QString &name : qAsConst(fresh)) {
         qCDebug(lcPanels) << "port found" << name;
         portList->addItem(name);
-        if (!connected && remembered.startsWith(name, Qt::CaseSensitive))
-            portList->setCurrentIndex(portList->count() - 1);
+        if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))
+            preferred = portList->count() - 1;
     }
+    if (!connected && preferred >= 0)
+        portList->setCurrentIndex(preferred);
 }
 
 void W_ComPort::removeVanishedPorts(const QStringList &present)

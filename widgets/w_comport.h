@@ -16,11 +16,14 @@ class QTimer;
 // report their presses by name ("pbOpen", "Open Settings", "Save Settings")
 // and the owner tells it through setConnected() whether the port is open.
 //
-// Once a second the list follows the ports present: new ones are appended
-// (and made current when their name begins the remembered "PortName"
-// setting and no port is open), vanished ones are removed unless a port is
-// open. A port is present when the platform lists it or when its full device
-// path is in the DIZ_EXTRA_PORTS environment variable (paths separated by
+// Once a second the list follows the ports present: new ones are appended,
+// vanished ones are removed unless a port is open. While no port is open a
+// new port named exactly as the remembered "PortName" setting is made
+// current; while no port of that name is present, a new one whose name
+// begins the remembered name is made current instead.
+//
+// A port is present when the platform lists it or when its full device path
+// is in the DIZ_EXTRA_PORTS environment variable (paths separated by
 // QDir::listSeparator()), which covers pseudo-terminals and network serial
 // bridges that the platform never lists.
 class W_ComPort : public W_QWidget
@@ -49,6 +52,7 @@ private slots:
 
 private:
     QStringList presentPorts() const;
+    bool isListed(const QString &name) const;
     void addNewPorts(const QStringList &present);
     void removeVanishedPorts(const QStringList &present);
 

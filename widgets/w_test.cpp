@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 
@@ -96,6 +97,17 @@ void W_Adres::clearRects()
     repaintRects();
 }
 
+void W_Adres::dropPending()
+{
+    // A poll cut short by STOP never had its whole answer window, so it says
+    // nothing about the link; shown red it would count as a lost answer.
+    const auto kept = std::remove(colours.begin(), colours.end(), Sent);
+    if (kept == colours.end())
+        return;
+    std::fill(kept, colours.end(), Empty);
+    repaintRects();
+}
+
 QVector<Qt::GlobalColor> W_Adres::colors() const
 {
     return QVector<Qt::GlobalColor>(colours.begin(), colours.end());
@@ -138,7 +150,7 @@ W_Test::W_Test(QWidget *parent)
     outer->addWidget(group);
 
     connect(start, &QPushButton::toggled, this, &W_Test::slTestEn);
-    connect(clear, &QPushButton::pressed, this, &W_Test::clearAll);
+    connect(clear, &QPushButton::clicked, this, &W_Test::clearAll);
     setIdle(true);
 }
 
@@ -162,8 +174,29 @@ void W_Test::slTestEn(bool on)
 void W_Test::setIdle(bool idle)
 {
     start->setText(idle ? QStringLiteral("TEST") : QStringLiteral("STOP"));
-    for (W_Adres *row : qAsConst(rows))
+    for (W_Adres *row : qAsConst(rows)) {
         row->setEnabled(idle);
+        if (idle)
+            row->dropPending();
+    }
+}
+
+void W_Test::stopTest()
+{
+    if (!isTestOn())
+        return;
+    {
+        const QSignalBlocker quiet(start); // no sgStopTest: the owner stopped it
+        start->setChecked(false);
+    }
+    setIdle(true);
+}
+
+void W_Test::setPortOpen(bool open)
+{
+    if (!open)
+        stopTest();
+    start->setEnabled(open);
 }
 
 bool W_Test::isTestOn() const
@@ -175,7 +208,7 @@ W_Adres *W_Test::findAdres(const QByteArray &request) const
 {
     for (W_Adres *row : rows) {
         // A test request begins with the poll of its address.
-        if (request.startsWith(testPollRequest(quint8(row->adres()))))
+        if (row->isSelected() && request.startsWith(testPollRequest(quint8(row->adres()))))
             return row;
     }
     return nullptr;

@@ -33,6 +33,9 @@ public:
     void markOk();
     void markError();
     void clearRects();
+    // Takes the cells still waiting for an answer off the strip; the older
+    // cells move back left.
+    void dropPending();
 
     // Cell colours, index 0 the leftmost cell.
     QVector<Qt::GlobalColor> colors() const;
@@ -67,10 +70,19 @@ public:
     void errRect(const QByteArray &request);
 
     bool isTestOn() const;
-    // Idle shows "TEST" and unlocks the rows; running shows "STOP" and locks them.
+    // Idle shows "TEST", unlocks the rows and drops the cells still waiting
+    // for an answer; running shows "STOP" and locks the rows.
     void setIdle(bool idle);
+    // For the owner, who already knows the test is over (the port closed or
+    // was lost): a running test goes back to idle without sgStopTest.
+    void stopTest();
+    // TEST can be started only while the port is open; a close stops a
+    // running test as stopTest() does. Until the owner reports the port,
+    // starting is allowed.
+    void setPortOpen(bool open);
 
-    // The uppermost row whose address tag begins the request, ticked or not.
+    // The uppermost ticked row whose address tag begins the request: only
+    // ticked rows are polled, so an unticked one never takes a result.
     W_Adres *findAdres(const QByteArray &request) const;
     W_Adres *row(int i) const { return rows.at(i); }
 
