@@ -206,7 +206,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     connect(testPanel, &W_Test::sgStartTest, this, [this](QByteArray adreses) {
         // The check shares the line with nothing: not while a sequence runs or the port is closed.
         if (sequenceRunning || !portPanel->isConnected()) {
-            testPanel->setIdle(true);
+            testPanel->stopTest();
             return;
         }
         emit sgStartTest(adreses);
@@ -250,9 +250,6 @@ void MainWindow::slPortOpen(bool open)
     // Whatever the panels show was not read from the modem behind this port.
     configurationSeen = false;
     if (!open) {
-        // The check cannot go on without the line; its rows are the user's again.
-        if (testPanel->isTestOn())
-            testPanel->setIdle(true);
         sequenceRunning = false;
     }
     updateCommands();
@@ -260,9 +257,6 @@ void MainWindow::slPortOpen(bool open)
 
 void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
 {
-    // The link stopped a running check before it started the sequence.
-    if (testPanel->isTestOn())
-        testPanel->setIdle(true);
     sequenceRunning = true;
     runningSequence = sequence;
     readBlocksTaken = 0;
@@ -290,8 +284,10 @@ void MainWindow::updateCommands()
     setCommandEnabled(keyPanel, QStringLiteral("WRITE"), writable, idle ? WriteWaitsTip : BusyTip);
     setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
     setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
-    // The check runs only over an open, idle line; a running one can always be stopped.
-    testPanel->setEnabled(testPanel->isTestOn() || (open && idle));
+    // The check runs only over an open, idle line: closing or losing the port,
+    // or a sequence starting (the link stopped the check for it), ends it and
+    // gives the rows back.
+    testPanel->setPortOpen(open && idle);
 }
 
 void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot)
