@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -175,6 +176,9 @@ private slots:
 
     void reportsUserEdits_data();
     void reportsUserEdits();
+    void buttonsReportCompletedClicks_data();
+    void buttonsReportCompletedClicks();
+    void exclusiveToggleReportsWhatItShows();
     void setsByName_data();
     void setsByName();
     void powerDial_data();
@@ -197,7 +201,9 @@ void TstQWidget::init()
 {
     f = std::make_unique<Fixture>();
     f->outer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f->outer));
+    // Active, so that arrow keys can move the focus and the check.
+    f->outer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f->outer));
     f->reports.clear();
 }
 
@@ -251,7 +257,7 @@ void TstQWidget::reportsUserEdits_data()
                                          << QStringList{"int:Enable=0"} << QStringList{"Enable=off"};
     QTest::newRow("W_Rb 200 is -56") << Action([](Fixture &x) { userClick(x.rb200); })
                                      << QStringList{"int:Group=-56"} << QStringList{"two hundred=on"};
-    QTest::newRow("W_Rb pressed again reports again")
+    QTest::newRow("W_Rb clicked again reports again")
         << Action([](Fixture &x) { userClick(x.rb200); userClick(x.rb200); })
         << QStringList{"int:Group=-56", "int:Group=-56"} << QStringList{"two hundred=on"};
     QTest::newRow("W_Rb 255 in a named group: its text")
@@ -265,7 +271,7 @@ void TstQWidget::reportsUserEdits_data()
     QTest::newRow("checkable push button: 0, then 1")
         << Action([](Fixture &x) { QTest::mouseClick(x.toggle, Qt::LeftButton); })
         << QStringList{"int:Toggle=0"} << QStringList{"Toggle=on"};
-    QTest::newRow("checkable push button pressed while on")
+    QTest::newRow("checkable push button clicked while on")
         << Action([](Fixture &x) {
                QTest::mouseClick(x.toggle, Qt::LeftButton);
                QTest::mouseClick(x.toggle, Qt::LeftButton);
@@ -288,6 +294,85 @@ void TstQWidget::reportsUserEdits_data()
 void TstQWidget::reportsUserEdits()
 {
     runCase();
+}
+
+// Presses that end away from the button, and keys, on radio buttons and push
+// buttons. Only what Qt turns into a click counts; everything else leaves
+// the buttons as they were and reports nothing.
+void TstQWidget::buttonsReportCompletedClicks_data()
+{
+    addColumns();
+    const auto on = [](auto member, QStringList gestures) {
+        return Action([member, gestures](Fixture &x) {
+            for (const QString &gesture : gestures)
+                userGesture(x.*member, gesture);
+        });
+    };
+
+    QTest::newRow("W_Rb press taken back") << on(&Fixture::rbZero, {"taken back"}) << QStringList{}
+                                           << QStringList{};
+    QTest::newRow("W_Rb press taken back keeps the checked one") << on(&Fixture::rbNought, {"taken back"})
+                                                                 << QStringList{} << QStringList{};
+    QTest::newRow("W_Rb taken back, then clicked") << on(&Fixture::rb200, {"taken back", "click"})
+                                                   << QStringList{"int:Group=-56"} << QStringList{"two hundred=on"};
+    QTest::newRow("W_Rb Space") << on(&Fixture::rbZero, {"space"}) << QStringList{"int:Group=0"}
+                                << QStringList{"zero=on"};
+    QTest::newRow("W_Rb Space taken back") << on(&Fixture::rbZero, {"space taken back"}) << QStringList{}
+                                           << QStringList{};
+    QTest::newRow("W_Rb arrow key moves the check") << on(&Fixture::rbMinusOne, {"down"})
+                                                    << QStringList{"int:Plain Title=0"}
+                                                    << QStringList{"minus one=off", "nought=on"};
+    QTest::newRow("W_Rb arrow key from an unchecked button moves only the focus")
+        << on(&Fixture::rb200, {"down"}) << QStringList{} << QStringList{};
+
+    QTest::newRow("toggle press taken back") << on(&Fixture::toggle, {"taken back"}) << QStringList{}
+                                             << QStringList{};
+    QTest::newRow("toggle taken back between clicks") << on(&Fixture::toggle, {"click", "taken back", "click"})
+                                                      << QStringList{"int:Toggle=0", "int:Toggle=1"} << QStringList{};
+    QTest::newRow("toggle by Space") << on(&Fixture::toggle, {"space"}) << QStringList{"int:Toggle=0"}
+                                     << QStringList{"Toggle=on"};
+    QTest::newRow("toggle on by click, off by Space") << on(&Fixture::toggle, {"click", "space"})
+                                                      << QStringList{"int:Toggle=0", "int:Toggle=1"} << QStringList{};
+    QTest::newRow("toggle Space taken back") << on(&Fixture::toggle, {"click", "space taken back"})
+                                             << QStringList{"int:Toggle=0"} << QStringList{"Toggle=on"};
+    QTest::newRow("plain push button press taken back") << on(&Fixture::read, {"taken back"}) << QStringList{}
+                                                        << QStringList{};
+    QTest::newRow("plain push button Space taken back") << on(&Fixture::read, {"space taken back"})
+                                                        << QStringList{} << QStringList{};
+    QTest::newRow("check box press taken back") << on(&Fixture::flag, {"taken back"}) << QStringList{}
+                                                << QStringList{};
+}
+
+void TstQWidget::buttonsReportCompletedClicks()
+{
+    runCase();
+}
+
+// A click that cannot switch an exclusive toggle off reports it as switched
+// on, as it still shows: an owner that shows or hides something by the
+// report stays in step with the button.
+void TstQWidget::exclusiveToggleReportsWhatItShows()
+{
+    W_QWidget panel;
+    auto *row = new QHBoxLayout(&panel);
+    for (const char *name : {"A", "B"}) {
+        auto *button = new QPushButton(QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        row->addWidget(button);
+    }
+    panel.connectControls();
+    QSignalSpy values(&panel, qOverload<QString, int>(&W_QWidget::sgValueChange));
+    auto *a = panel.findChild<QPushButton *>("A");
+    auto *b = panel.findChild<QPushButton *>("B");
+
+    userClick(a);
+    userClick(a);
+    QVERIFY(a->isChecked());
+    userClick(b);
+    QVERIFY(b->isChecked() && !a->isChecked());
+    QCOMPARE(values, (QList<QVariantList>{{"A", 0}, {"A", 0}, {"B", 0}}));
 }
 
 void TstQWidget::setsByName_data()

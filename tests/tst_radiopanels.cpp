@@ -1,3 +1,4 @@
+#include "support/clicks.h"
 #include "support/workdir.h"
 
 #include "widgets/customslider.h"
@@ -114,6 +115,8 @@ private slots:
     void radioDelayText();
     void progressAlwaysReadsDistance();
     void qualityButtons();
+    void qualityGestures_data();
+    void qualityGestures();
     void channelIndex_data();
     void channelIndex();
 };
@@ -510,6 +513,57 @@ void TstRadioPanels::qualityButtons()
     QVERIFY(!buttons.at(3)->isChecked());
     QCOMPARE(reported(spy, "Quality"), (QVariantList{16, 16}));
     QCOMPARE(panel.findChild<QSpinBox *>("Synchro Bits")->value(), 22);
+}
+
+void TstRadioPanels::qualityGestures_data()
+{
+    QTest::addColumn<int>("checked");          // quality checked beforehand, 0 for none
+    QTest::addColumn<QStringList>("gestures"); // userGesture() names, in order
+    QTest::addColumn<int>("on");               // the quality button they act on
+    QTest::addColumn<QList<int>>("reports");   // "Quality" values, in order
+    QTest::addColumn<int>("checkedAfter");     // 0 for none
+
+    QTest::newRow("taken back, none checked") << 0 << QStringList{"taken back"} << 20 << QList<int>{} << 0;
+    QTest::newRow("taken back keeps the checked one") << 22 << QStringList{"taken back"} << 26 << QList<int>{} << 22;
+    QTest::newRow("taken back on the last") << 22 << QStringList{"taken back"} << 28 << QList<int>{} << 22;
+    QTest::newRow("taken back, then clicked") << 0 << QStringList{"taken back", "click"} << 28 << QList<int>{28}
+                                              << 28;
+    QTest::newRow("click") << 22 << QStringList{"click"} << 16 << QList<int>{16} << 16;
+    QTest::newRow("Space taken back") << 22 << QStringList{"space taken back"} << 24 << QList<int>{} << 22;
+    QTest::newRow("arrow right moves the check") << 22 << QStringList{"right"} << 22 << QList<int>{24} << 24;
+    QTest::newRow("arrow left moves the check") << 22 << QStringList{"left"} << 22 << QList<int>{20} << 20;
+}
+
+// Through the radio panel, which is what the main window walks.
+void TstRadioPanels::qualityGestures()
+{
+    QFETCH(int, checked);
+    QFETCH(QStringList, gestures);
+    QFETCH(int, on);
+    QFETCH(QList<int>, reports);
+    QFETCH(int, checkedAfter);
+
+    W_Radio radio;
+    radio.connectControls();
+    radio.show();
+    radio.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&radio));
+    radio.setValue(QStringLiteral("Quality"), checked);
+    QMap<int, W_Rb *> byValue;
+    for (W_Rb *rb : radio.findChild<QGroupBox *>(QStringLiteral("Quality"))->findChildren<W_Rb *>())
+        byValue[rb->value()] = rb;
+    QCOMPARE(byValue.keys(), (QList<int>{16, 18, 20, 22, 24, 26, 28}));
+    const auto checkedValue = [&byValue] {
+        const int i = checkedIndex(byValue.values());
+        return i < 0 ? 0 : byValue.keys().at(i);
+    };
+    QCOMPARE(checkedValue(), checked);
+
+    QSignalSpy spy(&radio, qOverload<QString, int>(&W_QWidget::sgValueChange));
+    for (const QString &gesture : qAsConst(gestures))
+        userGesture(byValue.value(on), gesture);
+    QCOMPARE(reported(spy, "Quality"), QVariantList(reports.cbegin(), reports.cend()));
+    QCOMPARE(checkedValue(), checkedAfter);
 }
 
 void TstRadioPanels::channelIndex_data()

@@ -1,4 +1,5 @@
 #include "model/paramtables.h"
+#include "support/clicks.h"
 #include "widgets/w_freezprotection.h"
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"
@@ -16,11 +17,13 @@ class TstServicePanels : public QObject
 {
     Q_OBJECT
 private slots:
-    void keyPresses_data();
-    void keyPresses();
+    void keyBarReportsCompletedClicks_data();
+    void keyBarReportsCompletedClicks();
     void disabledKeyBarReportsNothing();
 
     void rs485RateButtons();
+    void rs485RateGestures_data();
+    void rs485RateGestures();
     void rs485UserEdits_data();
     void rs485UserEdits();
     void rs485DelayRange();
@@ -33,37 +36,66 @@ private slots:
     void identFollowsOwnerBytes();
 };
 
-void TstServicePanels::keyPresses_data()
+void TstServicePanels::keyBarReportsCompletedClicks_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QList<int>>("reports"); // one per press, in order
+    QTest::addColumn<QStringList>("gestures"); // userGesture() names, in order, all on that button
+    QTest::addColumn<QList<int>>("reports");    // one value per completed click, in order
     QTest::addColumn<bool>("checkedAfter");
 
-    for (const char *plain : {"READ", "WRITE", "DEFAULT", "Engineering mode"})
-        QTest::newRow(plain) << plain << QList<int>{0, 0} << false;
-    QTest::newRow("Freeze Protection on") << "Freeze Protection" << QList<int>{0} << true;
-    QTest::newRow("Freeze Protection on, off") << "Freeze Protection" << QList<int>{0, 1} << false;
-    QTest::newRow("Freeze Protection on, off, on") << "Freeze Protection" << QList<int>{0, 1, 0} << true;
+    for (const char *plain : {"READ", "WRITE", "DEFAULT", "Engineering mode"}) {
+        QTest::addRow("%s taken back", plain) << plain << QStringList{"taken back"} << QList<int>{} << false;
+        QTest::addRow("%s every gesture", plain)
+            << plain << QStringList{"click", "taken back", "space", "space taken back", "click"} << QList<int>{0, 0, 0}
+            << false;
+    }
+
+    const QString freeze = QStringLiteral("Freeze Protection");
+    QTest::newRow("Freeze on") << freeze << QStringList{"click"} << QList<int>{0} << true;
+    QTest::newRow("Freeze on, off") << freeze << QStringList{"click", "click"} << QList<int>{0, 1} << false;
+    QTest::newRow("Freeze on, off, on") << freeze << QStringList{"click", "click", "click"} << QList<int>{0, 1, 0}
+                                        << true;
+    QTest::newRow("Freeze taken back") << freeze << QStringList{"taken back"} << QList<int>{} << false;
+    QTest::newRow("Freeze on, taken back") << freeze << QStringList{"click", "taken back"} << QList<int>{0} << true;
+    QTest::newRow("Freeze taken back, on") << freeze << QStringList{"taken back", "click"} << QList<int>{0} << true;
+    QTest::newRow("Freeze on, taken back, off")
+        << freeze << QStringList{"click", "taken back", "click"} << QList<int>{0, 1} << false;
+    QTest::newRow("Freeze by Space: on, taken back, off")
+        << freeze << QStringList{"space", "space taken back", "space"} << QList<int>{0, 1} << false;
+    QTest::newRow("Freeze on by Space, off by click, taken back")
+        << freeze << QStringList{"space", "click", "taken back"} << QList<int>{0, 1} << false;
 }
 
-void TstServicePanels::keyPresses()
+// The owner shows the freeze-protection panel on a 0 and hides it on a 1, so
+// after every gesture the toggle must be on exactly when its last report was 0.
+void TstServicePanels::keyBarReportsCompletedClicks()
 {
     QFETCH(QString, name);
+    QFETCH(QStringList, gestures);
     QFETCH(QList<int>, reports);
     QFETCH(bool, checkedAfter);
 
     W_Key bar;
     bar.connectControls();
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
     auto *button = bar.findChild<QPushButton *>(name);
     QVERIFY(button);
     QCOMPARE(button->text(), name);
 
     QSignalSpy values(&bar, qOverload<QString, int>(&W_QWidget::sgValueChange));
-    for (int i = 0; i < reports.size(); ++i) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(values.count(), i + 1);
-        QCOMPARE(values.at(i), (QVariantList{name, reports.at(i)}));
+    QList<int> got;
+    for (const QString &gesture : qAsConst(gestures)) {
+        userGesture(button, gesture);
+        for (const QVariantList &args : qAsConst(values)) {
+            QCOMPARE(args.at(0).toString(), name);
+            got << args.at(1).toInt();
+        }
+        values.clear();
+        if (button->isCheckable())
+            QCOMPARE(button->isChecked(), !got.isEmpty() && got.last() == 0);
     }
+    QCOMPARE(got, reports);
     QCOMPARE(button->isChecked(), checkedAfter);
 }
 
@@ -112,6 +144,65 @@ void TstServicePanels::rs485RateButtons()
     panel.setValue(QStringLiteral("Serial Data Rate"), 2);
     QVERIFY(buttons.at(2)->isChecked());
     QVERIFY(!buttons.at(7)->isChecked());
+}
+
+void TstServicePanels::rs485RateGestures_data()
+{
+    QTest::addColumn<int>("checked");          // rate checked beforehand, -1 for none
+    QTest::addColumn<QStringList>("gestures"); // userGesture() names, in order
+    QTest::addColumn<int>("on");               // the rate button they act on
+    QTest::addColumn<QList<int>>("reports");   // "Serial Data Rate" values, in order
+    QTest::addColumn<int>("checkedAfter");
+
+    QTest::newRow("taken back, none checked") << -1 << QStringList{"taken back"} << 5 << QList<int>{} << -1;
+    QTest::newRow("taken back keeps the checked rate") << 3 << QStringList{"taken back"} << 5 << QList<int>{} << 3;
+    QTest::newRow("taken back on the checked rate") << 3 << QStringList{"taken back"} << 3 << QList<int>{} << 3;
+    QTest::newRow("taken back, then clicked") << -1 << QStringList{"taken back", "click"} << 7 << QList<int>{7} << 7;
+    QTest::newRow("click") << 3 << QStringList{"click"} << 5 << QList<int>{5} << 5;
+    QTest::newRow("click on the checked rate reports again") << 3 << QStringList{"click"} << 3 << QList<int>{3} << 3;
+    QTest::newRow("Space") << -1 << QStringList{"space"} << 2 << QList<int>{2} << 2;
+    QTest::newRow("Space taken back") << 3 << QStringList{"space taken back"} << 6 << QList<int>{} << 3;
+    QTest::newRow("arrow down moves the check") << 3 << QStringList{"down"} << 3 << QList<int>{4} << 4;
+    QTest::newRow("arrow up moves the check") << 3 << QStringList{"up"} << 3 << QList<int>{2} << 2;
+    QTest::newRow("arrows walk the column") << 0 << QStringList{"down", "down", "up"} << 0 << QList<int>{1, 2, 1}
+                                            << 1;
+    QTest::newRow("arrow up from the first rate") << 0 << QStringList{"up"} << 0 << QList<int>{} << 0;
+    QTest::newRow("arrow on an unchecked rate moves only the focus") << 3 << QStringList{"down"} << 5
+                                                                     << QList<int>{} << 3;
+}
+
+void TstServicePanels::rs485RateGestures()
+{
+    QFETCH(int, checked);
+    QFETCH(QStringList, gestures);
+    QFETCH(int, on);
+    QFETCH(QList<int>, reports);
+    QFETCH(int, checkedAfter);
+
+    W_Rs485 panel;
+    panel.connectControls();
+    panel.show();
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    panel.setValue(QStringLiteral("Serial Data Rate"), checked);
+    const QList<W_Rb *> buttons = panel.findChildren<W_Rb *>();
+    QCOMPARE(checkedIndex(buttons), checked);
+
+    // Arrow keys click the next button through focus, so follow the focus.
+    QSignalSpy values(&panel, qOverload<QString, int>(&W_QWidget::sgValueChange));
+    auto *target = buttons.at(on);
+    for (const QString &gesture : qAsConst(gestures)) {
+        userGesture(target, gesture);
+        if (auto *focused = qobject_cast<W_Rb *>(QApplication::focusWidget()))
+            target = focused;
+    }
+    QList<int> got;
+    for (const QVariantList &args : qAsConst(values)) {
+        QCOMPARE(args.at(0).toString(), QStringLiteral("Serial Data Rate"));
+        got << args.at(1).toInt();
+    }
+    QCOMPARE(got, reports);
+    QCOMPARE(checkedIndex(buttons), checkedAfter);
 }
 
 void TstServicePanels::rs485UserEdits_data()

@@ -32,7 +32,7 @@ W_Quality::W_Quality(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(qualityGroup, 0, 0);
 
-    // The grid hands the buttons to the group box, which makes a press report "Quality".
+    // The grid hands the buttons to the group box, which makes a click report "Quality".
     auto *grid = new QGridLayout(qualityGroup);
     grid->setSpacing(0);
     grid->setContentsMargins(5, 0, 5, 0);

@@ -86,11 +86,11 @@ void W_QWidget::connectControls(QObject *object)
     }
     if (auto *rb = qobject_cast<W_Rb *>(object)) {
         radioButtons << rb;
-        connect(rb, &W_Rb::pressed, this, &W_QWidget::slPressed);
+        connect(rb, &W_Rb::clicked, this, [this, rb] { reportChoice(rb); });
     }
     if (auto *button = qobject_cast<QPushButton *>(object)) {
         pushButtons << button;
-        connect(button, &QPushButton::pressed, this, &W_QWidget::slPressed);
+        connect(button, &QPushButton::clicked, this, [this, button] { reportCommand(button); });
     }
     if (auto *power = qobject_cast<W_Power *>(object)) {
         powerPanels << power;
@@ -119,22 +119,29 @@ void W_QWidget::slTextChange(QString t)
     emit sgTextChange(sender()->objectName(), t);
 }
 
-void W_QWidget::slPressed()
+void W_QWidget::reportChoice(const W_Rb *rb)
 {
-    QObject *source = sender();
-    if (auto *rb = qobject_cast<W_Rb *>(source)) {
-        if (auto *group = qobject_cast<QGroupBox *>(rb->parent())) {
-            const int value = rb->value();
-            if (group->objectName().isEmpty())
-                emit sgValueChange(group->title(), value);
-            else if (quint8(rb->value()) == TextValue)
-                emit sgTextChange(group->objectName(), rb->valueText());
-            else
-                emit sgValueChange(group->objectName(), value);
-        }
-    }
-    if (auto *button = qobject_cast<QPushButton *>(source))
-        emit sgValueChange(button->objectName(), button->isChecked() ? 1 : 0);
+    auto *group = qobject_cast<QGroupBox *>(rb->parent());
+    if (!group)
+        return;
+    const int value = rb->value();
+    if (group->objectName().isEmpty())
+        emit sgValueChange(group->title(), value);
+    else if (quint8(rb->value()) == TextValue)
+        emit sgTextChange(group->objectName(), rb->valueText());
+    else
+        emit sgValueChange(group->objectName(), value);
+}
+
+void W_QWidget::reportCommand(const QPushButton *button)
+{
+    // A toggle has already flipped, so its state before the click is the
+    // opposite of what it shows now. Reading it off the button, rather than
+    // keeping it from the press, keeps the report true to the button even
+    // after a click that cannot flip it (an exclusive toggle already on
+    // reports 0 again).
+    const bool wasOn = button->isCheckable() && !button->isChecked();
+    emit sgValueChange(button->objectName(), wasOn ? 1 : 0);
 }
 
 void W_QWidget::setValue(const QString &name, int val)

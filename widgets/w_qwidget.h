@@ -36,6 +36,12 @@ private:
 // controls whose object name begins with the given name. Setting blocks no
 // signal, so a control whose value really changes reports it before the
 // setter returns.
+//
+// Buttons report completed clicks only (released over the button, Space, or
+// an arrow key moving the check among radio buttons): a press the user takes
+// back reports nothing, just as it changes nothing on screen. A push button
+// reports (name, its checked state before the click): always 0 for a plain
+// button; for a toggle 0 when the click switched it on, 1 when off.
 class W_QWidget : public QWidget
 {
     Q_OBJECT
@@ -59,10 +65,11 @@ private slots:
     void slValueChange(int v);
     void slValueChange(double v);
     void slTextChange(QString t);
-    void slPressed();
 
 private:
     void connectControls(QObject *object);
+    void reportChoice(const W_Rb *rb);
+    void reportCommand(const QPushButton *button);
     void setIntValue(QObject *object, const QString &name, int val);
     void setDoubleValue(QObject *object, const QString &name, double val);
     void setTextValue(QObject *object, const QString &name, const QString &val);
