@@ -781,9 +781,14 @@ void MainWindow::editPower(int index)
 
 void MainWindow::toggleFreezeProtection(int wasChecked)
 {
+    // The window grows or shrinks only when the panel really appears or goes,
+    // so its height never drifts from what the button shows.
+    const bool show = wasChecked == 0;
+    if (show == freezePanel->isVisibleTo(this))
+        return;
     const int h = height();
-    setFixedHeight(wasChecked == 0 ? h + FreezePanelHeight : h - FreezePanelHeight);
-    freezePanel->setVisible(wasChecked == 0);
+    setFixedHeight(show ? h + FreezePanelHeight : h - FreezePanelHeight);
+    freezePanel->setVisible(show);
 }
 
 // ---------------------------------------------------------------- settings files

@@ -1,3 +1,4 @@
+#include "support/clicks.h"
 #include "support/lookup.h"
 #include "support/testsettings.h"
 #include "widgets/w_comport.h"
@@ -28,8 +29,8 @@ private slots:
     void startup();
     void controlsAfterConstruction();
     void platformPortsThenExtraPorts();
-    void buttonsReportPress_data();
-    void buttonsReportPress();
+    void buttonsReportClick_data();
+    void buttonsReportClick();
     void vanishedPortLeavesWithinASecond();
     void closedRefresh_data();
     void closedRefresh();
@@ -204,7 +205,7 @@ void TstComPort::platformPortsThenExtraPorts()
     QCOMPARE(items(panel), W_ComPort::systemPortNames() + QStringList{extra});
 }
 
-void TstComPort::buttonsReportPress_data()
+void TstComPort::buttonsReportClick_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("connected");
@@ -217,7 +218,7 @@ void TstComPort::buttonsReportPress_data()
     QTest::newRow("Configure Remote Device") << "Configure Remote Device" << false << "";
 }
 
-void TstComPort::buttonsReportPress()
+void TstComPort::buttonsReportClick()
 {
     QFETCH(QString, caption);
     QFETCH(bool, connected);
@@ -230,16 +231,23 @@ void TstComPort::buttonsReportPress()
     QVERIFY(button);
 
     QSignalSpy values(panel.get(), qOverload<QString, int>(&W_QWidget::sgValueChange));
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    // A press taken back (released beside the button) reports nothing.
+    if (button->isEnabled()) {
+        takenBackPress(button);
+        QCOMPARE(values.count(), 0);
+    }
+    // Reported once the click completes, not on the press.
     QTest::mousePress(button, Qt::LeftButton);
-    // Reported on the press, before the release.
+    QCOMPARE(values.count(), 0);
+    QTest::mouseRelease(button, Qt::LeftButton);
     if (reported.isEmpty()) {
         QCOMPARE(values.count(), 0);
     } else {
         QCOMPARE(values.count(), 1);
         QCOMPARE(values.at(0), (QVariantList{reported, 0}));
     }
-    QTest::mouseRelease(button, Qt::LeftButton);
-    QCOMPARE(values.count(), reported.isEmpty() ? 0 : 1);
 }
 
 void TstComPort::vanishedPortLeavesWithinASecond()

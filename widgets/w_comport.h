@@ -13,7 +13,7 @@ class QTimer;
 
 // The port row: the list of present serial ports, the open button and the
 // two settings-file buttons. It never touches a port itself; its buttons
-// report their presses by name ("pbOpen", "Open Settings", "Save Settings")
+// report their clicks by name ("pbOpen", "Open Settings", "Save Settings")
 // and the owner tells it through setConnected() whether the port is open.
 //
 // Once a second the list follows the ports present: new ones are appended,
