@@ -419,7 +419,7 @@ void MainWindow::applySettingsBlock(const QByteArrayList &val)
         return;
     readBlocksTaken |= SettingsTaken;
     const int speed = serialSpeed();
-    radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
+    showFrameRange(speed);
     refreshAll();
 }
 
@@ -561,10 +561,26 @@ void MainWindow::showChannelPlan()
 {
     // The plan follows the serial speed and frame size, as their edits choose it.
     const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
-    const RxFilterChoice choice = chooseRxFilter(maxBandwidth(avg));
+    showChannels(chooseRxFilter(maxBandwidth(avg)));
+}
+
+void MainWindow::showChannels(const RxFilterChoice &choice)
+{
+    // A new plan re-selects a channel row button; that is no choice of the
+    // user's, and a frequency off the new plan stays as it is, marked.
+    ++refreshDepth;
     tables->buildChannels(choice.channels, choice.spacingKHz);
     const QStringList labels = tables->channelLabels();
     radioPanel->setChannels(&labels);
+    --refreshDepth;
+}
+
+void MainWindow::showFrameRange(int speed)
+{
+    // A narrower range moves the slider; the frame size stays until the user moves it.
+    ++refreshDepth;
+    radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
+    --refreshDepth;
 }
 
 void MainWindow::showChannel()
@@ -588,9 +604,7 @@ void MainWindow::updateRxFilter()
     qCDebug(lcWindow) << "maxDev:" << deviationSteps(quint64(qMax(avg, 0)), 1.0) * DeviationStepHz;
 
     const RxFilterChoice choice = chooseRxFilter(bandwidth);
-    tables->buildChannels(choice.channels, choice.spacingKHz);
-    const QStringList labels = tables->channelLabels();
-    radioPanel->setChannels(&labels);
+    showChannels(choice);
     model->setRxBw(choice.rxBw);
 
     radioPanel->setValue(QStringLiteral("RX Filter"), choice.index);
@@ -767,7 +781,7 @@ void MainWindow::editSerialDataRate(int index)
     const int speed = tables->speed(index);
     model->setSpeed(quint32(speed));
     radioPanel->setSerialTimeoutForBaud(quint32(speed));
-    radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
+    showFrameRange(speed);
     showAvgRateAndDelay(model->frameSize());
     setIdentByte(0, quint8(index));
 }

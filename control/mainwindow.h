@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "link/exchange.h"
+#include "control/radiocalc.h"
 #include "link/requestcatalogue.h"
 #include "widgets/w_ident.h"
 
@@ -84,6 +85,8 @@ private:
     void refreshSerial();
     void refreshRadio();
     void showChannelPlan();
+    void showChannels(const RadioCalc::RxFilterChoice &choice);
+    void showFrameRange(int speed);
     void showChannel();
     // The modulation index the model holds (infinite for a rate word of 0),
     // and the one a rate edit derives the deviation from.

@@ -85,7 +85,9 @@ void showDeviceText(QWidget *control, const QString &deviceText)
     // Sliders, dials and button rows say it in their caption.
     if (qobject_cast<QGroupBox *>(control) || !control->findChildren<QAbstractSlider *>().isEmpty()
         || qobject_cast<QAbstractSlider *>(control)) {
-        if (QLabel *caption = captionOf(control)) {
+        // A bare slider's caption is its panel's.
+        QWidget *captioned = qobject_cast<QAbstractSlider *>(control) ? control->parentWidget() : control;
+        if (QLabel *caption = captioned ? captionOf(captioned) : nullptr) {
             if (!caption->property(SavedCaptionProperty).isValid())
                 caption->setProperty(SavedCaptionProperty, caption->text());
             const QString saved = caption->property(SavedCaptionProperty).toString();
@@ -100,7 +102,8 @@ void hideDeviceText(QWidget *control)
         spin->setSpecialValueText(QString());
     else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control))
         spin->setSpecialValueText(QString());
-    if (QLabel *caption = captionOf(control)) {
+    QWidget *captioned = qobject_cast<QAbstractSlider *>(control) ? control->parentWidget() : control;
+    if (QLabel *caption = captioned ? captionOf(captioned) : nullptr) {
         const QVariant saved = caption->property(SavedCaptionProperty);
         if (saved.isValid()) {
             caption->setText(saved.toString());
