@@ -74,9 +74,8 @@ int main(int argc, char *argv[])
         return 1;
     log.seek(log.size());
 
-    Data data;
     RequestInputs inputs;
-    inputs.deviceSettings = data.settings();
+    inputs.image = ConfigModel::startupImage();
     QElapsedTimer clock;
     clock.start();
     for (const SequenceStep &step : args.at(1) == QLatin1String("read") ? readSequence() : writeSequence()) {

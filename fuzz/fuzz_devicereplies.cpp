@@ -7,10 +7,13 @@
 //    field count goes to slSetSettings, as the device link delivers it;
 //  - payloads: records of (kind, fields of any count and size) handed to
 //    slSetSettings directly, sizes the device link never delivers included.
-// After each delivery: the model keeps its block sizes and every byte the
-// window never edits, a settings block keeps its serial speed, the window
-// title and the module texts show exactly what was reported, and the WRITE
-// frames carry the model.
+// After each delivery: the model's fields a reply takes over hold the
+// reply's bits and every other byte is as before (a block of the wrong size,
+// the transmit and receive blocks and the texts change nothing), with one
+// change signal at most and none from showing it; every control shows the
+// model or is marked because it cannot; the window title and the module
+// texts show exactly what was reported; and the WRITE frames carry the
+// model. At the end a refresh leaves the model as it is.
 
 #include "fuzzsupport.h"
 
@@ -38,6 +41,54 @@ constexpr int MaxCuts = 32;
 constexpr int MaxRecords = 16;
 constexpr int MaxFields = 3;
 
+// Which bits of each block byte a READ reply takes over, written out from
+// the field layout rather than from the model's code.
+struct TakenBits
+{
+    int offset; // in the block
+    quint8 mask;
+};
+constexpr TakenBits RadioSetupTaken[] = {
+    {RadioSetupField::Modulation, 0xF8},     // deviation, bits 3-7; the type (bits 0-2) stays
+    {RadioSetupField::Modulation + 1, 0xFF}, // deviation, bits 8-15
+    {RadioSetupField::SymbolRate + 1, 0xFF}, // rate word, bits 8-28; the prescaler byte stays
+    {RadioSetupField::SymbolRate + 2, 0xFF},
+    {RadioSetupField::SymbolRate + 3, 0x1F},
+    {RadioSetupField::RxBw, 0xFF},
+    {RadioSetupField::PreamConf, 0x3F}, // preamble bytes; bits 6-7 stay
+    {RadioSetupField::FormatConf, 0x3F}, // sync-word bits; bits 6-7 and the next byte stay
+    {RadioSetupField::TxPower, 0xFF},
+    {RadioSetupField::TxPower + 1, 0xFF},
+};
+constexpr TakenBits FsTaken[] = {
+    {FsField::Frequency, 0xFF}, {FsField::Frequency + 1, 0xFF},
+    {FsField::FractFreq, 0xFF}, {FsField::FractFreq + 1, 0xFF},
+};
+
+template <size_t N>
+void takeBits(QByteArray *image, int blockOffset, const QByteArray &reply, const TakenBits (&bits)[N])
+{
+    for (const TakenBits &b : bits) {
+        const int at = blockOffset + b.offset;
+        (*image)[at] = char((quint8(image->at(at)) & ~b.mask) | (quint8(reply.at(b.offset)) & b.mask));
+    }
+}
+
+// The model after a delivery: only a single field of a block's exact size is taken over.
+QByteArray expectedAfterReply(QByteArray image, TypeParser kind, const QByteArrayList &fields)
+{
+    if (fields.size() != 1)
+        return image;
+    const QByteArray &reply = fields.first();
+    if (kind == TypeParser::ReadSettings && reply.size() == ConfigModel::SettingsSize)
+        image.replace(ConfigModel::SettingsOffset, ConfigModel::SettingsSize, reply);
+    else if (kind == TypeParser::ReadRadioSetup && reply.size() == RadioSetupSize)
+        takeBits(&image, ConfigModel::RadioSetupOffset, reply, RadioSetupTaken);
+    else if (kind == TypeParser::ReadFs && reply.size() == FsSize)
+        takeBits(&image, ConfigModel::FsOffset, reply, FsTaken);
+    return image;
+}
+
 QString fieldText(const QByteArray &field)
 {
     const int zero = field.indexOf('\0');
@@ -53,25 +104,19 @@ QString lineText(MainWindow *window, const char *name)
 
 void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
 {
-    const fuzz::Model before = fuzz::Model::capture(*app.data);
+    const QByteArray before = app.model->image();
+    const int changesBefore = app.changes;
     const QString moduleBefore = lineText(app.window, "Radio module");
     const QString firmwareBefore = lineText(app.window, "FirmWare");
     const QString titleBefore = app.window->windowTitle();
 
     app.window->slSetSettings(kind, fields);
 
-    fuzz::Model source = before;
-    const bool settingsBlock = kind == TypeParser::ReadSettings && fields.size() == 1
-                            && fields.first().size() == ConfigModel::SettingsSize;
-    if (settingsBlock)
-        source.settings = fields.first();
-    fuzz::checkUntouched(fuzz::Model::capture(*app.data), source);
-    if (settingsBlock) {
-        // Refreshing the panels may not replace the speed the modem reported.
-        Data reported;
-        reported.setSettings(fields.first());
-        FUZZ_CHECK(app.data->speed() == reported.speed());
-    }
+    const QByteArray expected = expectedAfterReply(before, kind, fields);
+    FUZZ_CHECK(app.model->image() == expected);
+    // Taking the reply over is one change; showing it is none.
+    FUZZ_CHECK(app.changes - changesBefore == (expected != before ? 1 : 0));
+    fuzz::checkShowsModel(app);
 
     // The title shows the reported texts as they are, whatever they contain.
     QString title = titleBefore;
@@ -94,7 +139,7 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
     FUZZ_CHECK(lineText(app.window, "Radio module") == module);
     FUZZ_CHECK(lineText(app.window, "FirmWare") == firmware);
 
-    fuzz::checkWriteFrames(*app.exchange, *app.data);
+    fuzz::checkWriteFrames(*app.exchange, expected);
 }
 
 void runReplies(fuzz::App &app, fuzz::Input &in)
@@ -145,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         runPayloads(app, in);
     else
         runReplies(app, in);
+    app.refreshUnchanged();
     return 0;
 }

@@ -6,8 +6,10 @@
 // Rate" edit for every speed and a DEFAULT. Checks: the figures are finite,
 // an unknown speed gets the fixed timeout, each edit sets the speed and its
 // identification byte, the model holds the serial timeout and frame size the
-// panels show, no byte the window never edits changes, and the WRITE frames
-// carry the model.
+// panels show and every other control shows the model or is marked, no byte
+// outside the fields the edits write changes, DEFAULT brings every device
+// setting back to the start-up one but the timeout the file gives 19200
+// bit/s, the WRITE frames carry the model, and a refresh changes nothing.
 
 #include "fuzzsupport.h"
 
@@ -53,15 +55,57 @@ void exerciseCalculations(int speed)
     }
 }
 
-// The model holds what the panels show.
+// The model holds what the panels show: the timeout and frame size come from
+// the panels' own boxes, so those can always show them.
 void checkShown(fuzz::App &app)
 {
-    for (QSpinBox *box : app.window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
-        FUZZ_CHECK(box->value() == app.data->serialTimeout());
+    const auto timeoutBoxes = app.window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout"));
+    FUZZ_CHECK(!timeoutBoxes.isEmpty());
+    for (QSpinBox *box : timeoutBoxes)
+        FUZZ_CHECK(box->value() == app.model->serialTimeout());
     const auto frameBoxes = app.window->findChildren<QSpinBox *>(QStringLiteral("Frame size"));
     FUZZ_CHECK(!frameBoxes.isEmpty());
     for (QSpinBox *box : frameBoxes)
-        FUZZ_CHECK(box->value() == app.data->frameSize());
+        FUZZ_CHECK(box->value() == app.model->frameSize());
+    fuzz::checkShowsModel(app);
+}
+
+// Image bytes that no edit writes, [from, to): the device settings' unnamed
+// bytes, the radio setup outside the modulation, rate, filter, preamble,
+// sync and power fields, the frequency block outside the frequency, and the
+// transmit and receive blocks.
+struct Span
+{
+    int from, to;
+};
+constexpr Span NotEdited[] = {
+    {ConfigModel::SettingsOffset + 4, ConfigModel::SettingsOffset + 8},
+    {ConfigModel::SettingsOffset + 9, ConfigModel::SettingsOffset + 10},
+    {ConfigModel::SettingsOffset + 18, ConfigModel::SettingsOffset + 19},
+    {ConfigModel::SettingsOffset + 20, ConfigModel::SettingsOffset + 24},
+    {ConfigModel::RadioSetupOffset, ConfigModel::RadioSetupOffset + RadioSetupField::Modulation},
+    {ConfigModel::RadioSetupOffset + RadioSetupField::FormatConf + 1,
+     ConfigModel::RadioSetupOffset + RadioSetupField::TxPower},
+    {ConfigModel::RadioSetupOffset + RadioSetupField::TxPower + 2, ConfigModel::FsOffset},
+    {ConfigModel::FsOffset, ConfigModel::FsOffset + FsField::Frequency},
+    {ConfigModel::FsOffset + FsField::FractFreq + 2, ConfigModel::ImageSize},
+};
+
+// The edits keep every byte they do not write, and the bits of the fields
+// they write that lie outside the edited value.
+void checkEditsKept(const QByteArray &now, const QByteArray &start)
+{
+    FUZZ_CHECK(now.size() == ConfigModel::ImageSize);
+    for (const Span &s : NotEdited)
+        FUZZ_CHECK(now.mid(s.from, s.to - s.from) == start.mid(s.from, s.to - s.from));
+    const auto bits = [](const QByteArray &image, int offset, quint8 mask) {
+        return quint8(image.at(ConfigModel::RadioSetupOffset + offset)) & mask;
+    };
+    // Preamble and sync-word lengths are six-bit fields; the rate word leaves the symbol-rate word's top bits.
+    FUZZ_CHECK(bits(now, RadioSetupField::PreamConf, 0xC0) == bits(start, RadioSetupField::PreamConf, 0xC0));
+    FUZZ_CHECK(bits(now, RadioSetupField::FormatConf, 0xC0) == bits(start, RadioSetupField::FormatConf, 0xC0));
+    FUZZ_CHECK(bits(now, RadioSetupField::SymbolRate, 0xF0) == bits(start, RadioSetupField::SymbolRate, 0xF0));
+    FUZZ_CHECK(bits(now, RadioSetupField::SymbolRate + 3, 0xE0) == bits(start, RadioSetupField::SymbolRate + 3, 0xE0));
 }
 
 } // namespace
@@ -75,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QFile::remove(QStringLiteral("diz.ini"));
     fuzz::App &app = fuzz::App::fresh();
-    const fuzz::Model start = fuzz::Model::capture(*app.data);
+    const QByteArray start = app.model->image();
 
     fuzz::writeFile(QStringLiteral("diz.ini"), QByteArray(reinterpret_cast<const char *>(data), int(size)));
 
@@ -96,18 +140,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ParamTables *tables = ParamTables::instance();
     for (int index = 0; index < tables->serialSpeeds.size(); ++index) {
         app.command("Serial Data Rate", index);
-        FUZZ_CHECK(app.data->speed() == quint32(tables->speed(index)));
+        FUZZ_CHECK(app.model->speed() == quint32(tables->speed(index)));
         FUZZ_CHECK(app.window->identificationCode()[0] == index);
         checkShown(app);
-        fuzz::checkUntouched(fuzz::Model::capture(*app.data), start);
-        fuzz::checkWriteFrames(*app.exchange, *app.data);
+        checkEditsKept(app.model->image(), start);
+        fuzz::checkWriteFrames(*app.exchange, app.model->image());
     }
 
     app.command("DEFAULT");
-    FUZZ_CHECK(app.data->speed() == 19200);
+    FUZZ_CHECK(app.model->speed() == 19200);
     FUZZ_CHECK(app.window->identificationCode()[0] == tables->indexOfSpeed(19200));
     checkShown(app);
-    fuzz::checkUntouched(fuzz::Model::capture(*app.data), start);
-    fuzz::checkWriteFrames(*app.exchange, *app.data);
+    checkEditsKept(app.model->image(), start);
+    QByteArray defaults = ConfigModel::startupImage().left(ConfigModel::SettingsSize);
+    defaults[ConfigModel::SerialTimeoutOffset] = char(app.model->serialTimeout() & 0xFF);
+    defaults[ConfigModel::SerialTimeoutOffset + 1] = char(app.model->serialTimeout() >> 8);
+    FUZZ_CHECK(app.model->settingsBlock() == defaults);
+    fuzz::checkWriteFrames(*app.exchange, app.model->image());
+    app.refreshUnchanged();
     return 0;
 }

@@ -4,7 +4,9 @@
 // the stream (the last chunk takes what is left). Every chunk goes through
 // Parser::match and through a plain reference of the matching rules; both
 // must agree on completion, captured fields and the matched flag after every
-// chunk, and a completed block reply must carry exactly its block.
+// chunk, and a completed block reply must carry exactly its block. A write
+// kind's request carries its block of the configuration image the selector
+// and address make (a short one leaves the block out).
 
 #include "fuzzsupport.h"
 
@@ -131,10 +133,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     RequestInputs inputs;
     inputs.argument = QByteArray(1, char(selector >> 7));
-    inputs.deviceSettings = QByteArray(ConfigModel::SettingsSize, char(address));
+    // Every byte of the image differs from its neighbours, so a block taken
+    // from the wrong place shows; some images are too short for the later blocks.
+    const int imageSize = (selector & 0x20) ? address % ConfigModel::ImageSize : ConfigModel::ImageSize;
+    for (int i = 0; i < imageSize; ++i)
+        inputs.image.append(char(address + i));
     inputs.testAddress = (selector & 0x40) ? -1 : address; // a poll may run without an address
     const RequestSpec spec = makeRequestSpec(kind, inputs);
     checkPattern(spec);
+    FUZZ_CHECK(spec.kind == kind);
+    if (const fuzz::WriteFrame *frame = fuzz::writeFrame(kind))
+        FUZZ_CHECK(spec.request == fuzz::expectedWriteRequest(*frame, inputs.image));
 
     const QByteArrayList chunks = in.chunks(MaxCuts);
 

@@ -1,29 +1,31 @@
 // A settings file of any size and content loaded through "Open Settings",
 // then what a WRITE would send and what "Save Settings" writes.
 //
-// The input is the file. Checks: the blocks the file holds whole are loaded
-// (the bytes the window never edits are the file's, the rest keep theirs),
-// every block keeps its size, the WRITE frames carry the model behind the
-// right command and length bytes, and a saved file is the 148-byte model.
+// The input is the file. Checks: the model holds the file's bytes exactly
+// (a file of 148 bytes or more: its first 148; a shorter one: the blocks it
+// holds whole, the rest as before), with one change signal at most and none
+// from showing it; every control shows the model or is marked because it
+// cannot; the WRITE frames carry the model behind the right command and
+// length bytes, and WRITE on the closed port sends nothing; a saved file is
+// the model, and reopening it changes nothing.
 
 #include "fuzzsupport.h"
 
 namespace {
 
-// Blocks in file order; a short read ends the loading.
-fuzz::Model expectedAfterLoad(const fuzz::Model &before, const QByteArray &file)
+// Whole blocks in file order; the first incomplete one ends the loading.
+QByteArray expectedAfterLoad(const QByteArray &before, const QByteArray &file)
 {
-    fuzz::Model m = before;
-    QByteArray *blocks[] = {&m.settings, &m.setup, &m.fs, &m.tx, &m.rx};
+    const int sizes[] = {ConfigModel::SettingsSize, RadioSetupSize, FsSize, PropTxSize, PropRxSize};
+    QByteArray image = before;
     int offset = 0;
-    for (QByteArray *block : blocks) {
-        const int size = block->size();
+    for (int size : sizes) {
         if (file.size() < offset + size)
             break;
-        *block = file.mid(offset, size);
+        image.replace(offset, size, file.mid(offset, size));
         offset += size;
     }
-    return m;
+    return image;
 }
 
 } // namespace
@@ -36,23 +38,35 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::App &app = fuzz::App::fresh();
-    const fuzz::Model before = fuzz::Model::capture(*app.data);
+    const QByteArray before = app.model->image();
 
     const QByteArray file(reinterpret_cast<const char *>(data), int(size));
     const QString loaded = fuzz::workDir() + QStringLiteral("/loaded.diz");
     fuzz::writeFile(loaded, file);
+    int changes = app.changes;
     app.openSettings(loaded);
-    const fuzz::Model after = fuzz::Model::capture(*app.data);
-    fuzz::checkUntouched(after, expectedAfterLoad(before, file));
-    fuzz::checkWriteFrames(*app.exchange, *app.data);
+    const QByteArray expected = expectedAfterLoad(before, file);
+    FUZZ_CHECK(app.model->image() == expected);
+    if (file.size() >= ConfigModel::ImageSize)
+        FUZZ_CHECK(app.model->image() == file.left(ConfigModel::ImageSize));
+    FUZZ_CHECK(app.changes - changes == (expected != before ? 1 : 0));
+    fuzz::checkShowsModel(app);
+    fuzz::checkWriteFrames(*app.exchange, expected);
+
+    // An opened file makes WRITE a command the window takes, but not over a closed port.
+    app.command("WRITE");
+    FUZZ_CHECK(app.exchange->countParsers() == 0);
+    FUZZ_CHECK(app.model->image() == expected);
 
     const QString saved = fuzz::workDir() + QStringLiteral("/saved.diz");
     app.saveSettings(saved);
-    FUZZ_CHECK(fuzz::readFile(saved) == after.image());
-    // Reloading the saved file is not checked to give the same model: a value
-    // beyond a panel's range (a deviation above 200 kHz) is clamped or kept
-    // depending on what the panel showed before.
+    FUZZ_CHECK(fuzz::readFile(saved) == expected);
+    // Showing a value never changes it, so the saved file reloads as it was saved.
+    changes = app.changes;
     app.openSettings(saved);
-    fuzz::checkUntouched(fuzz::Model::capture(*app.data), after);
+    FUZZ_CHECK(app.model->image() == expected);
+    FUZZ_CHECK(app.changes == changes);
+    fuzz::checkShowsModel(app);
+    app.refreshUnchanged();
     return 0;
 }

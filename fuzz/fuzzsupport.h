@@ -2,22 +2,28 @@
 #define FUZZ_FUZZSUPPORT_H
 
 // Shared by the fuzz targets: a headless Qt in a scratch working directory,
-// input slicing, a snapshot of the configuration model, and the checks of what
-// a WRITE would send.
+// input slicing, the program's objects reset to the start-up model between
+// inputs, and the checks of what a WRITE would send and what the window shows.
 
-#include "model/configmodel.h"
 #include "app/startup.h"
 #include "control/mainwindow.h"
-#include "model/radioblocks.h"
+#include "control/radiocalc.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
+#include "model/configmodel.h"
+#include "model/radioblocks.h"
+#include "widgets/devicemark.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -100,78 +106,52 @@ private:
     int pos = 0;
 };
 
-// The whole configuration model, as a settings file holds it.
-struct Model
+// The requests that carry the configuration: their command and length bytes,
+// and the part of the 148-byte image behind them (none for the closing frames).
+struct WriteFrame
 {
-    QByteArray settings, setup, fs, tx, rx;
-
-    static Model capture(const Data &data)
-    {
-        return {data.settings(), M->radioSetupBlock(), M->fsBlock(),
-                M->propTxBlock(), M->propRxBlock()};
-    }
-    QByteArray image() const { return settings + setup + fs + tx + rx; }
+    TypeParser kind;
+    const char *headHex;
+    int offset, size;
+};
+constexpr WriteFrame WriteFrames[] = {
+    {TypeParser::WriteSettings, "0118", ConfigModel::SettingsOffset, ConfigModel::SettingsSize},
+    {TypeParser::WriteSettingsAlt, "2518", ConfigModel::SettingsOffset, ConfigModel::SettingsSize},
+    {TypeParser::WriteRadioSetup, "2028", ConfigModel::RadioSetupOffset, RadioSetupSize},
+    {TypeParser::WriteFs, "2118", ConfigModel::FsOffset, FsSize},
+    {TypeParser::WritePropTx, "2218", ConfigModel::PropTxOffset, PropTxSize},
+    {TypeParser::WritePropRx, "2324", ConfigModel::PropRxOffset, PropRxSize},
+    {TypeParser::WriteDone, "240101", 0, 0},
+    {TypeParser::WriteFinish, "04", 0, 0},
 };
 
-// Byte positions of a block that the main window never writes: they must
-// hold whatever was loaded or read last.
-struct Span { int from, to; }; // [from, to)
-constexpr Span SettingsUntouched[] = {{4, 8}, {9, 10}, {18, 19}, {20, 24}};
-constexpr Span SetupUntouched[] = {{0, 14}, {23, 26}, {28, 40}};
-constexpr Span FsUntouched[] = {{0, 14}, {18, 24}};
-
-template <size_t N>
-bool sameOutside(const QByteArray &a, const QByteArray &b, const Span (&spans)[N])
+inline const WriteFrame *writeFrame(TypeParser kind)
 {
-    if (a.size() != b.size())
-        return false;
-    for (const Span &s : spans)
-        if (a.mid(s.from, s.to - s.from) != b.mid(s.from, s.to - s.from))
-            return false;
-    return true;
+    for (const WriteFrame &f : WriteFrames)
+        if (f.kind == kind)
+            return &f;
+    return nullptr;
 }
 
-// Every block keeps its size, and what the window never edits stays as it was set.
-inline void checkUntouched(const Model &now, const Model &source)
+// The request for a write kind built from `image`: an image too short for
+// the block leaves the block out.
+inline QByteArray expectedWriteRequest(const WriteFrame &f, const QByteArray &image)
 {
-    FUZZ_CHECK(now.settings.size() == ConfigModel::SettingsSize);
-    FUZZ_CHECK(now.image().size() == 148);
-    FUZZ_CHECK(sameOutside(now.settings, source.settings, SettingsUntouched));
-    FUZZ_CHECK(sameOutside(now.setup, source.setup, SetupUntouched));
-    // Preamble and sync-word lengths are six-bit fields; the rate word keeps the symbol-rate word's other bits.
-    const auto bits = [](const QByteArray &block, int offset, quint8 mask) { return quint8(block.at(offset)) & mask; };
-    FUZZ_CHECK(bits(now.setup, RadioSetupField::PreamConf, 0xC0) == bits(source.setup, RadioSetupField::PreamConf, 0xC0));
-    FUZZ_CHECK(bits(now.setup, RadioSetupField::FormatConf, 0xC0) == bits(source.setup, RadioSetupField::FormatConf, 0xC0));
-    FUZZ_CHECK(bits(now.setup, RadioSetupField::SymbolRate, 0xF0) == bits(source.setup, RadioSetupField::SymbolRate, 0xF0));
-    FUZZ_CHECK(bits(now.setup, RadioSetupField::SymbolRate + 3, 0xE0) == bits(source.setup, RadioSetupField::SymbolRate + 3, 0xE0));
-    FUZZ_CHECK(sameOutside(now.fs, source.fs, FsUntouched));
-    FUZZ_CHECK(now.tx == source.tx);
-    FUZZ_CHECK(now.rx == source.rx);
+    QByteArray request = QByteArray::fromHex(f.headHex);
+    if (f.size > 0 && image.size() >= f.offset + f.size)
+        request += image.mid(f.offset, f.size);
+    return request;
 }
 
-// The requests WRITE would queue now carry the model byte for byte, behind
+// The requests WRITE would queue now carry `image` byte for byte, behind
 // their command and length bytes, and expect a plain "OK\r".
-inline void checkWriteFrames(const Exchange &exchange, const Data &data)
+inline void checkWriteFrames(const Exchange &exchange, const QByteArray &image)
 {
-    const Model m = Model::capture(data);
-    struct Frame {
-        TypeParser kind;
-        QByteArray expected;
-    };
-    const Frame frames[] = {
-        {TypeParser::WriteSettings, QByteArray::fromHex("0118") + m.settings},
-        {TypeParser::WriteSettingsAlt, QByteArray::fromHex("2518") + m.settings},
-        {TypeParser::WriteRadioSetup, QByteArray::fromHex("2028") + m.setup},
-        {TypeParser::WriteFs, QByteArray::fromHex("2118") + m.fs},
-        {TypeParser::WritePropTx, QByteArray::fromHex("2218") + m.tx},
-        {TypeParser::WritePropRx, QByteArray::fromHex("2324") + m.rx},
-        {TypeParser::WriteDone, QByteArray::fromHex("240101")},
-        {TypeParser::WriteFinish, QByteArray::fromHex("04")},
-    };
-    for (const Frame &f : frames) {
+    FUZZ_CHECK(image.size() == ConfigModel::ImageSize);
+    for (const WriteFrame &f : WriteFrames) {
         const RequestSpec spec = exchange.buildRequest(f.kind);
         FUZZ_CHECK(spec.kind == f.kind);
-        FUZZ_CHECK(spec.request == f.expected);
+        FUZZ_CHECK(spec.request == expectedWriteRequest(f, image));
         FUZZ_CHECK(quint8(spec.request.at(0)) == quint8(f.kind));
         // The length byte counts the payload that follows it.
         FUZZ_CHECK(spec.request.size() < 3 || quint8(spec.request.at(1)) == spec.request.size() - 2
@@ -189,17 +169,19 @@ inline void checkWriteFrames(const Exchange &exchange, const Data &data)
 // name the target chooses. Made once: building a window is costly.
 struct App
 {
-    Data *data;
+    ConfigModel *model;
     Exchange *exchange;
     MainWindow *window;
     QString fileName; // what the "file dialog" answers
+    int changes = 0;  // the model's change signals so far
 
     static App &instance()
     {
         static App *app = [] {
             const AppObjects objects = createAppObjects();
-            auto *a = new App{objects.data, objects.exchange, objects.window, QString()};
+            auto *a = new App{objects.model, objects.exchange, objects.window, QString()};
             a->window->setFileNamePrompt([a](QWidget *, bool) { return a->fileName; });
+            QObject::connect(a->model, &ConfigModel::changed, [a] { ++a->changes; });
             // Fonts and styles load on first use and stay cached; let that happen
             // before the first input, where it would look like a leak.
             QCoreApplication::processEvents();
@@ -228,6 +210,18 @@ struct App
         command("Save Settings");
     }
 
+    // Opening a file that is not there loads nothing and refreshes every
+    // panel: the model must come out of it as it went in, without a single
+    // change signal (not even one undone later).
+    void refreshUnchanged()
+    {
+        const QByteArray before = model->image();
+        const int changesBefore = changes;
+        openSettings(workDir() + QStringLiteral("/no-such-file.diz"));
+        FUZZ_CHECK(model->image() == before);
+        FUZZ_CHECK(changes == changesBefore);
+    }
+
     void reset();
     // The one instance, back at the start-up model.
     static App &fresh()
@@ -253,9 +247,59 @@ inline void App::reset()
     // No event loop runs between inputs: what the last one left to delete
     // later (the channel buttons it rebuilt) goes now, or memory only grows.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    resetRadioBlocks();
-    data->setSettings(Data().settings());
-    openSettings(workDir() + QStringLiteral("/no-such-file.diz")); // loads nothing, refreshes all
+    FUZZ_CHECK(model->setImage(ConfigModel::startupImage()));
+    refreshUnchanged();
+    FUZZ_CHECK(model->image() == ConfigModel::startupImage());
+}
+
+// Every control of the device settings and of the radio figures kept as
+// they are shows the model's value, or, exactly when it cannot hold it, is
+// marked instead; and the port is closed, so nothing may have enabled
+// READ or WRITE or queued a request.
+inline void checkShowsModel(const App &app)
+{
+    const ConfigModel &m = *app.model;
+    struct Shown
+    {
+        const char *name;
+        int value;
+    };
+    const Shown spins[] = {
+        {"Serial Timeout", m.serialTimeout()}, {"Frame size", m.frameSize()},
+        {"Test address", m.testAddress()},     {"Delay Tx-Rx", m.delayTxRx()},
+        {"Preamp bytes", m.preambleBytes()},   {"Synchro Bits", m.syncBits()},
+        {"Deviation", m.deviationSteps() * RadioCalc::DeviationStepHz},
+    };
+    for (const Shown &s : spins) {
+        const auto boxes = app.window->findChildren<QSpinBox *>(QString::fromLatin1(s.name));
+        FUZZ_CHECK(!boxes.isEmpty());
+        for (const QSpinBox *box : boxes) {
+            const bool fits = s.value >= box->minimum() && s.value <= box->maximum();
+            FUZZ_CHECK(DeviceMark::deviceText(box).isEmpty() == fits);
+            FUZZ_CHECK(!fits || box->value() == s.value);
+        }
+    }
+    const Shown combos[] = {
+        {"Parity", m.parity()}, {"Stop bit", m.stopBit()}, {"Reset Delay", m.resetDelay()},
+    };
+    for (const Shown &s : combos) {
+        const auto lists = app.window->findChildren<QComboBox *>(QString::fromLatin1(s.name));
+        FUZZ_CHECK(!lists.isEmpty());
+        for (const QComboBox *list : lists) {
+            const bool fits = s.value < list->count();
+            FUZZ_CHECK(DeviceMark::deviceText(list).isEmpty() == fits);
+            FUZZ_CHECK(!fits || list->currentIndex() == s.value);
+        }
+    }
+    const auto *wdt = app.window->findChild<QCheckBox *>(QStringLiteral("WDT EN"));
+    FUZZ_CHECK(wdt && wdt->isChecked() == (m.wdtEnable() != 0));
+
+    for (const char *name : {"READ", "WRITE"}) {
+        const auto *button = app.window->findChild<QPushButton *>(QString::fromLatin1(name));
+        FUZZ_CHECK(button && !button->isEnabled());
+    }
+    FUZZ_CHECK(!app.exchange->isOpen() && !app.exchange->isSequenceRunning());
+    FUZZ_CHECK(app.exchange->countParsers() == 0);
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
