@@ -39,6 +39,7 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
     QObject::connect(window, &MainWindow::sgStopTest, window, [exchange] { exchange->stopTest(); });
     QObject::connect(exchange, &Exchange::sgSequenceStarted, window, &MainWindow::slSequenceStarted);
     QObject::connect(exchange, &Exchange::sgSequenceFinished, window, &MainWindow::slSequenceFinished);
+    QObject::connect(exchange, &Exchange::sgPortError, window, &MainWindow::slPortError);
     QObject::connect(exchange, &Exchange::sgOk, window,
                      [window](uchar count, TypeParser type, QByteArray request) {
                          window->slOk(count, type, request);

@@ -1,6 +1,8 @@
 #include "control/mainwindow.h"
 
+#include "control/configfields.h"
 #include "control/radiocalc.h"
+#include "control/statusline.h"
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
@@ -186,6 +188,8 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     testPanel->connectControls();
     grid->addWidget(testPanel, 6, 0, 1, 3);
 
+    status = new StatusLine(statusBar());
+
     progressBar = new QProgressBar(this);
     progressBar->setMaximum(100);
     mainLayout->addWidget(progressBar);
@@ -238,7 +242,14 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
 void MainWindow::openPort(int val)
 {
     setWindowTitle(QStringLiteral("Diz Конфигуратор %1").arg(Version));
-    emit sgPortOpen(portPanel->currentPortName());
+    const bool wasOpen = portPanel->isConnected();
+    const QString port = portPanel->currentPortName();
+    connecting = !wasOpen;
+    closingByUser = wasOpen;
+    emit sgPortOpen(port);
+    closingByUser = false;
+    if (wasOpen)
+        status->say(tr("Disconnected from %1").arg(port));
     updateCommands();
     qCDebug(lcWindow) << "slValueChange" << "pbOpen" << val;
 }
@@ -246,10 +257,13 @@ void MainWindow::openPort(int val)
 void MainWindow::slPortOpen(bool open)
 {
     qCDebug(lcWindow) << "opened" << (open ? "true" : "false");
+    const bool wasOpen = portPanel->isConnected();
     portPanel->setConnected(open);
     // Whatever the panels show was not read from the modem behind this port.
     configurationSeen = false;
     if (!open) {
+        if (wasOpen && !closingByUser && !status->isWarning())
+            status->warn(tr("The modem on %1 went away (the port closed)").arg(portPanel->currentPortName()));
         sequenceRunning = false;
     }
     updateCommands();
@@ -259,19 +273,113 @@ void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
 {
     sequenceRunning = true;
     runningSequence = sequence;
-    readBlocksTaken = 0;
+    heldReplies.clear();
+    // What WRITE sends is the model as it stands now: the read-back is checked against it.
+    if (sequence == Exchange::Sequence::Write)
+        writtenImage = model->image();
     updateCommands();
 }
 
-void MainWindow::slSequenceFinished(Exchange::Sequence sequence, bool complete)
+void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
 {
     sequenceRunning = false;
-    if (sequence == Exchange::Sequence::Read && readBlocksTaken == AllReadBlocks)
-        configurationSeen = true;
-    if (sequence == Exchange::Sequence::Write && !complete && !portPanel->isConnected())
-        statusBar()->showMessage(tr("The modem went away during WRITE: it may hold a partial configuration "
-                                    "— WRITE again when it is back"));
+    const bool read = outcome.sequence == Exchange::Sequence::Read;
+    if (read)
+        finishRead(outcome);
+    else
+        finishWrite(outcome);
+    heldReplies.clear();
+    connecting = false;
+    progressBar->setValue(outcome.complete() ? 100 : qMin(99, outcome.answered * 100 / qMax(1, outcome.requests)));
     updateCommands();
+}
+
+QString MainWindow::noAnswerText(const Exchange::Outcome &outcome) const
+{
+    const TypeParser kind = outcome.unanswered.value(0);
+    return tr("No answer from the modem on %1 (%2, %3 tries)")
+        .arg(portPanel->currentPortName(), QLatin1String(typeParserName(kind)))
+        .arg(makeRequestSpec(kind, {}).maxAttempts);
+}
+
+QString MainWindow::unansweredNames(const Exchange::Outcome &outcome)
+{
+    QStringList names;
+    for (TypeParser kind : outcome.unanswered)
+        names << QLatin1String(typeParserName(kind));
+    return names.join(QStringLiteral(", "));
+}
+
+void MainWindow::finishRead(const Exchange::Outcome &outcome)
+{
+    // A READ is taken over whole or not at all, so the panels never show
+    // half of one modem's configuration and half of what they held before.
+    bool whole = true;
+    for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})
+        whole = whole && heldReplies.contains(kind);
+    if (whole && !outcome.cut) {
+        applySettingsBlock(heldReplies.value(TypeParser::ReadSettings));
+        applyRadioSetup(heldReplies.value(TypeParser::ReadRadioSetup));
+        applyFs(heldReplies.value(TypeParser::ReadFs));
+        configurationSeen = true;
+    }
+    const bool takenOver = whole && !outcome.cut;
+    if (outcome.silent) {
+        status->warn(noAnswerText(outcome));
+    } else if (outcome.cut) {
+        status->warn(portPanel->isConnected() ? tr("READ stopped; nothing was taken over")
+                                              : tr("The modem went away during READ: nothing was taken over"));
+    } else if (!outcome.complete()) {
+        status->warn(tr("READ incomplete (%1 of %2 replies; no answer to %3)%4")
+                         .arg(outcome.answered)
+                         .arg(outcome.requests)
+                         .arg(unansweredNames(outcome),
+                              takenOver ? tr("; the configuration arrived and is shown")
+                                        : tr("; nothing was taken over \u2014 press READ again")));
+    } else if (connecting) {
+        status->say(tr("Connected to %1 \u2014 firmware %2, hardware %3")
+                        .arg(portPanel->currentPortName(), firmwareText, hardwareText));
+    } else {
+        status->say(tr("READ complete (%1 of %2 replies)").arg(outcome.answered).arg(outcome.requests));
+    }
+}
+
+void MainWindow::finishWrite(const Exchange::Outcome &outcome)
+{
+    if (outcome.silent) {
+        status->warn(noAnswerText(outcome));
+        return;
+    }
+    if (outcome.cut && !portPanel->isConnected()) {
+        status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
+                        "\u2014 WRITE again when it is back"));
+        return;
+    }
+    if (!outcome.complete()) {
+        status->warn(tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
+                        "\u2014 WRITE again")
+                         .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome)));
+        return;
+    }
+    // What the modem reports back, against what was sent; the window's model is not touched.
+    ConfigModel sent;
+    sent.setImage(writtenImage);
+    ConfigModel reported;
+    reported.setImage(writtenImage);
+    reported.takeSettings(heldReplies.value(TypeParser::ReadSettings).value(0));
+    reported.takeRadioSetup(heldReplies.value(TypeParser::ReadRadioSetup).value(0));
+    reported.takeFs(heldReplies.value(TypeParser::ReadFs).value(0));
+    const QStringList differences = fieldDifferences(sent, reported);
+    if (differences.isEmpty())
+        status->say(tr("WRITE complete \u2014 verified"));
+    else
+        status->warn(tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
+}
+
+void MainWindow::slPortError(QString portName, QString reason)
+{
+    qCDebug(lcWindow) << "cannot open" << portName;
+    status->warn(reason);
 }
 
 void MainWindow::updateCommands()
@@ -306,7 +414,9 @@ void MainWindow::slSetProgress(uchar percent)
     // reported while the link's next request waits to be sent: the value is
     // set now, the painting waits for the event loop.
     progressBar->setUpdatesEnabled(false);
-    progressBar->setValue(testPanel->isTestOn() ? 0 : qMin<int>(percent, 100));
+    // A sequence reads 100 % only once it has ended complete.
+    const int cap = sequenceRunning ? 99 : 100;
+    progressBar->setValue(testPanel->isTestOn() ? 0 : qMin<int>(percent, cap));
     progressBar->setUpdatesEnabled(true);
 }
 
@@ -350,6 +460,7 @@ void MainWindow::commandDefault(int)
     if (sequenceRunning)
         return;
     restoreDefaults();
+    status->say(tr("Default configuration shown \u2014 WRITE sends it to the modem"));
     configurationSeen = true;
     updateCommands();
 }
@@ -391,6 +502,14 @@ void MainWindow::restoreDefaults()
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
     qCDebug(lcWindow) << "!!!!!!!!!!!!!!!!!!!!" << int(type);
+    const bool block = type == TypeParser::ReadSettings || type == TypeParser::ReadRadioSetup
+                    || type == TypeParser::ReadFs;
+    // During a sequence the blocks are held: a READ is taken over when it has
+    // all arrived, and WRITE's read-back only verifies what was sent.
+    if (block && sequenceRunning) {
+        heldReplies.insert(type, val);
+        return;
+    }
     switch (type) {
     case TypeParser::ReadSettings:
         applySettingsBlock(val);
@@ -417,7 +536,6 @@ void MainWindow::applySettingsBlock(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeSettings(val.first()))
         return;
-    readBlocksTaken |= SettingsTaken;
     const int speed = serialSpeed();
     showFrameRange(speed);
     refreshAll();
@@ -431,6 +549,8 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
     QString hardware = fieldText(val.at(1)).remove(QStringLiteral("pp="));
     if (hardware == QLatin1String("DIZ-50868-485[ZAVU_v5]") || hardware == QLatin1String("DIZ-50868-485"))
         hardware = QStringLiteral("Diz-50868-485 [ZAVU_v5]");
+    firmwareText = firmware;
+    hardwareText = hardware;
     setWindowTitle(QStringLiteral("Diz Конфигуратор %1   Hardware: %2   Firmware: %3")
                        .arg(Version, hardware, firmware));
 }
@@ -439,7 +559,6 @@ void MainWindow::applyRadioSetup(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeRadioSetup(val.first()))
         return;
-    readBlocksTaken |= RadioSetupTaken;
     qCDebug(lcWindow) << "!!!!!!!!!!!! modulationIndex" << model->deviationSteps() * DeviationStepHz;
     qCDebug(lcWindow) << "!!!!!!!!!!!! rate" << rateOfWord(model->rateWord());
     refreshRadio();
@@ -449,7 +568,6 @@ void MainWindow::applyFs(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeFs(val.first()))
         return;
-    readBlocksTaken |= FsTaken;
     refreshRadio();
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/w_ident.h"
 
 #include <QByteArrayList>
+#include <QMap>
 #include <QMainWindow>
 
 #include <functional>
@@ -14,6 +15,7 @@
 class ConfigModel;
 class ParamTables;
 class QProgressBar;
+class StatusLine;
 class QVBoxLayout;
 class W_ComPort;
 class W_FreezProtection;
@@ -69,7 +71,8 @@ public slots:
     void slPortOpen(bool open);
     void slSetProgress(uchar percent);
     void slSequenceStarted(Exchange::Sequence sequence);
-    void slSequenceFinished(Exchange::Sequence sequence, bool complete);
+    void slSequenceFinished(Exchange::Outcome outcome);
+    void slPortError(QString portName, QString reason);
 
 private:
     struct IntEdit;
@@ -93,6 +96,10 @@ private:
     double shownModulationIndex() const;
     double modulationIndexForEdits() const;
     void finishEdit();
+    void finishRead(const Exchange::Outcome &outcome);
+    void finishWrite(const Exchange::Outcome &outcome);
+    QString noAnswerText(const Exchange::Outcome &outcome) const;
+    static QString unansweredNames(const Exchange::Outcome &outcome);
     void updateCommands();
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
@@ -157,9 +164,14 @@ private:
     int editDepth = 0;
     bool sequenceRunning = false;
     Exchange::Sequence runningSequence = Exchange::Sequence::Read;
-    // READ replies taken over during the running READ.
-    enum ReadBlock { SettingsTaken = 1, RadioSetupTaken = 2, FsTaken = 4, AllReadBlocks = 7 };
-    int readBlocksTaken = 0;
+    // Block replies of the running sequence, held until it ends.
+    QMap<TypeParser, QByteArrayList> heldReplies;
+    QByteArray writtenImage;
+    bool connecting = false;
+    bool closingByUser = false;
+    QString firmwareText;
+    QString hardwareText;
+    StatusLine *status;
     // A configuration the user has seen for the modem on the open port.
     bool configurationSeen = false;
 };

@@ -4,6 +4,7 @@
 #include "model/logging.h"
 #include "link/parser.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 namespace {
@@ -18,6 +19,7 @@ Exchange::Exchange(ConfigModel *model, QObject *parent)
     , model(model)
 {
     registerTypeParser();
+    qRegisterMetaType<Exchange::Outcome>();
     connect(port, &QSerialPort::readyRead, this, &Exchange::slReadyRead);
     connect(port, &QSerialPort::errorOccurred, this, &Exchange::onPortError);
 }
@@ -37,6 +39,8 @@ bool Exchange::portOpen(QString portName)
     } else if (port->open(QIODevice::ReadWrite)) {
         ++openCount;
         readSettings();
+    } else {
+        emit sgPortError(portName, openFailure());
     }
     const bool open = port->isOpen();
     emit sgPortOpen(open);
@@ -61,7 +65,9 @@ bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &ste
     }
     stopTest();
     running = sequence;
-    sequenceMissedReply = false;
+    outcome = Outcome();
+    outcome.sequence = sequence;
+    outcome.requests = steps.size();
     emit sgSequenceStarted(sequence);
     for (const SequenceStep &step : steps)
         addParser(step.kind, step.argument);
@@ -73,9 +79,8 @@ void Exchange::finishSequence()
 {
     if (!running)
         return;
-    const Sequence ended = *running;
     running.reset();
-    emit sgSequenceFinished(ended, !sequenceMissedReply);
+    emit sgSequenceFinished(outcome);
 }
 
 bool Exchange::isTestRunning() const
@@ -115,7 +120,7 @@ void Exchange::clearParsers()
     for (Parser *parser : dropped)
         dropParser(parser);
     if (running) {
-        sequenceMissedReply = true;
+        outcome.cut = true;
         finishSequence();
     }
 }
@@ -205,6 +210,8 @@ void Exchange::slReadyRead()
             emit sgGetSetting(kind, fields);
         return;
     }
+    if (running)
+        ++outcome.answered;
     removeHead();
     qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
     const bool last = parsers.isEmpty();
@@ -227,8 +234,21 @@ void Exchange::slTimeout()
     }
     if (head->kind() == TypeParser::ReadFirmware)
         qCDebug(lcLink) << "2222222";
-    // Given up: the sequence goes on with what did arrive, and ends incomplete.
-    sequenceMissedReply = true;
+    // Given up: the sequence goes on with what did arrive, and ends
+    // incomplete. A modem that does not answer the first request is not
+    // there: nothing after it can succeed, so the sequence ends at once.
+    if (running) {
+        outcome.unanswered << head->kind();
+        if (outcome.answered == 0) {
+            outcome.silent = true;
+            const QList<Parser *> dropped = parsers;
+            parsers.clear();
+            for (Parser *parser : dropped)
+                dropParser(parser);
+            finishSequence();
+            return;
+        }
+    }
     removeHead();
     if (!parsers.isEmpty())
         qCDebug(lcLink) << "slTimeout" << "Start next parser";
@@ -278,6 +298,26 @@ void Exchange::dropParser(Parser *parser)
     parser->stop();
     disconnect(parser, nullptr, this, nullptr);
     parser->deleteLater();
+}
+
+QString Exchange::openFailure() const
+{
+    const QString name = port->portName();
+    switch (port->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return tr("Port %1 was not found (unplugged?)").arg(name);
+    case QSerialPort::PermissionError: {
+        // Qt says "permission" both for a port another program holds and for
+        // one this user may not open; a device we could open tells them apart.
+        const QFileInfo device(name);
+        if (device.exists() && device.isReadable() && device.isWritable())
+            return tr("Port %1 is busy (another program holds it)").arg(name);
+        return tr("No permission for %1: add your user to the group that owns it (dialout) and log in again")
+            .arg(name);
+    }
+    default:
+        return tr("Cannot open %1: %2").arg(name, port->errorString());
+    }
 }
 
 void Exchange::onPortError(QSerialPort::SerialPortError error)

@@ -26,6 +26,19 @@ public:
     enum class Sequence { Read, Write };
     Q_ENUM(Sequence)
 
+    // How a sequence ended.
+    struct Outcome {
+        Sequence sequence = Sequence::Read;
+        int requests = 0; // in the sequence
+        int answered = 0;
+        QList<TypeParser> unanswered; // given up after their attempts
+        // The first request got no answer, so nothing after it was sent.
+        bool silent = false;
+        // The port closed or went away before the sequence ended.
+        bool cut = false;
+        bool complete() const { return !silent && !cut && unanswered.isEmpty(); }
+    };
+
     // WRITE sends `model`'s bytes as they stand when it is queued.
     explicit Exchange(ConfigModel *model, QObject *parent = nullptr);
 
@@ -37,6 +50,7 @@ public:
     bool isSequenceRunning() const { return running.has_value(); }
     bool isTestRunning() const;
     bool isOpen() const { return port->isOpen(); }
+    QString portName() const { return port->portName(); }
 
     // Starts the stability check over `adreses`, polled in turn until
     // stopTest(). Refused (false) while a sequence runs or the port is closed;
@@ -68,9 +82,9 @@ signals:
     void sgSetProgres(quint8 percent);
     void sgPortOpen(bool open);
     void sgSequenceStarted(Exchange::Sequence sequence);
-    // `complete`: every request of the sequence was answered. A sequence cut
-    // by a lost or closed port ends incomplete.
-    void sgSequenceFinished(Exchange::Sequence sequence, bool complete);
+    void sgSequenceFinished(Exchange::Outcome outcome);
+    // The port could not be opened; `reason` says why in the user's words.
+    void sgPortError(QString portName, QString reason);
 
 public slots:
     // Opens the port at 9600 8N1 and reads the modem, or closes it if it is open.
@@ -86,6 +100,7 @@ private slots:
 private:
     bool queueSequence(Sequence sequence, const QVector<SequenceStep> &steps);
     void finishSequence();
+    QString openFailure() const;
     void removeHead();
     void dropParser(Parser *parser);
     void nextRequest();
@@ -99,10 +114,12 @@ private:
     quint8 testIndex = 0;
     ConfigModel *model;
     std::optional<Sequence> running;
-    bool sequenceMissedReply = false;
+    Outcome outcome;
     quint16 progressTotal = 0;
     double intervalScale = 1.0;
     quint32 openCount = 0; // tells a stale lost-port notice from the current opening
 };
+
+Q_DECLARE_METATYPE(Exchange::Outcome)
 
 #endif // EXCHANGE_H

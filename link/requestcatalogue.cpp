@@ -152,6 +152,10 @@ const QVector<SequenceStep> &writeSequence()
         {TypeParser::WritePropTx, {}},
         {TypeParser::WritePropRx, {}},
         {TypeParser::WriteDone, {}},
+        // Read back what the modem stored, to verify it against what was sent.
+        {TypeParser::ReadSettings, {}},
+        {TypeParser::ReadRadioSetup, {}},
+        {TypeParser::ReadFs, {}},
         {TypeParser::ConfigMode, QByteArray(1, '\x00')},
         {TypeParser::WriteFinish, {}},
     };

@@ -78,7 +78,9 @@ struct SequenceStep
     QByteArray argument;
 };
 
-// The READ and WRITE sequences, in the order the modem takes them.
+// The READ and WRITE sequences, in the order the modem takes them. WRITE
+// reads the settings, radio-setup and frequency blocks back before it leaves
+// configuration mode, so that what the modem stored can be verified.
 const QVector<SequenceStep> &readSequence();
 const QVector<SequenceStep> &writeSequence();
 

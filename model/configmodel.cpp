@@ -97,9 +97,10 @@ bool ConfigModel::takeRadioSetup(const QByteArray &block)
     if (block.size() != RadioSetupSize)
         return false;
     const quint8 *modem = bytesOf(block);
-    // One image edit, one change signal.
-    QByteArray whole = image();
-    auto *setup = reinterpret_cast<quint8 *>(whole.data()) + SetupAt;
+    // Edited in a copy, so the change is one signal.
+    quint8 whole[ImageSize];
+    std::memcpy(whole, bytes, ImageSize);
+    quint8 *setup = whole + SetupAt;
     using namespace RadioSetupField;
     const quint16 type = readU16(setup, Modulation) & ModulationTypeMask;
     writeU16(setup, Modulation, quint16((readU16(modem, Modulation) & ~ModulationTypeMask) | type));
@@ -109,7 +110,7 @@ bool ConfigModel::takeRadioSetup(const QByteArray &block)
     setup[PreamConf] = quint8((setup[PreamConf] & ~SixBits) | (modem[PreamConf] & SixBits));
     setup[FormatConf] = quint8((setup[FormatConf] & ~SixBits) | (modem[FormatConf] & SixBits));
     writeU16(setup, TxPower, readU16(modem, TxPower));
-    restoreImage(whole);
+    restoreImage(blockBytes(whole));
     return true;
 }
 
@@ -117,11 +118,11 @@ bool ConfigModel::takeFs(const QByteArray &block)
 {
     if (block.size() != FsSize)
         return false;
-    QByteArray whole = image();
-    auto *fs = reinterpret_cast<quint8 *>(whole.data()) + FsAt;
-    writeU16(fs, FsField::Frequency, readU16(bytesOf(block), FsField::Frequency));
-    writeU16(fs, FsField::FractFreq, readU16(bytesOf(block), FsField::FractFreq));
-    restoreImage(whole);
+    quint8 whole[ImageSize];
+    std::memcpy(whole, bytes, ImageSize);
+    writeU16(whole, FsAt + FsField::Frequency, readU16(bytesOf(block), FsField::Frequency));
+    writeU16(whole, FsAt + FsField::FractFreq, readU16(bytesOf(block), FsField::FractFreq));
+    restoreImage(blockBytes(whole));
     return true;
 }
 

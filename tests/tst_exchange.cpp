@@ -210,12 +210,21 @@ void TstExchange::writeSendsCurrentBlocks()
     };
     for (const QByteArray &w : writes)
         modem->answer(w, "OK\r");
-    openAfterRead();
+    openAfterRead(); // answers the read-back too
 
-    exchange->writeSettings();
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(exchange->writeSettings());
     QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
-    QCOMPARE(modem->pty.received().toHex(' '), writes.join().toHex(' '));
-    QCOMPARE(progressValues(*progress), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    // The blocks, then what the modem stored is read back before leaving configuration mode.
+    const QByteArray readBack = hex("10 01 01  30 01 01  31 01 01");
+    QCOMPARE(modem->pty.received().toHex(' '),
+             (writes.mid(0, 8).join() + readBack + writes.mid(8).join()).toHex(' '));
+    QList<int> expectedProgress;
+    for (int done = 0; done <= 13; ++done)
+        expectedProgress << done * 100 / 13;
+    QCOMPARE(progressValues(*progress), expectedProgress);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(qvariant_cast<Exchange::Outcome>(finished.at(0).at(0)).complete());
 }
 
 void TstExchange::silentModemResendsThenGivesUp()
@@ -233,12 +242,20 @@ void TstExchange::silentModemResendsThenGivesUp()
     QVERIFY(clock.elapsed() >= interval * 9 / 10);
     QCOMPARE(modem->pty.received(), hex("00 01 00 01"));
 
-    // Given up after the second interval; the sequence goes on.
-    QVERIFY(modem->pty.waitForReceived(7, 5 * interval));
+    // Given up after the second interval: a modem that does not answer the
+    // first request is not there, so nothing else is sent and the READ ends.
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(finished.wait(5 * interval));
     QVERIFY(clock.elapsed() >= 2 * interval * 9 / 10);
-    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01 35 01 01").toHex(' '));
-    QCOMPARE(progressValues(*progress), (QList<int>{0, 10}));
-    QCOMPARE(exchange->countParsers(), 9);
+    const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.at(0).at(0));
+    QVERIFY(outcome.silent);
+    QVERIFY(!outcome.complete());
+    QCOMPARE(outcome.unanswered, QList<TypeParser>{TypeParser::ConfigMode});
+    QCOMPARE(exchange->countParsers(), 0);
+    QVERIFY(exchange->isOpen()); // the user may power the modem and READ again
+    QVERIFY(!modem->pty.waitForReceived(5, 2 * interval));
+    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01").toHex(' '));
+    QCOMPARE(progressValues(*progress), (QList<int>{0}));
 }
 
 void TstExchange::stabilityCheckCyclesAddresses()

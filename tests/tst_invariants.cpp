@@ -221,11 +221,11 @@ void TstInvariants::readThenWriteKeepsModem()
 
     QVERIFY(app.connectTo(modem.path()));
     QVERIFY(waitForSequence(finished, 1));
-    QVERIFY(finished.last().at(1).toBool());
+    QVERIFY(qvariant_cast<Exchange::Outcome>(finished.last().at(0)).complete());
     QVERIFY(app.button(QStringLiteral("WRITE"))->isEnabled());
     app.press(QStringLiteral("WRITE"));
     QVERIFY(waitForSequence(finished, 2));
-    QVERIFY(finished.last().at(1).toBool());
+    QVERIFY(qvariant_cast<Exchange::Outcome>(finished.last().at(0)).complete());
 
     QCOMPARE(modem.image().toHex(' '), afterReadWrite(image, windowOwn).toHex(' '));
 }
@@ -248,7 +248,7 @@ void TstInvariants::openThenWriteSendsFile()
     QCOMPARE(app.model().toHex(' '), image.toHex(' '));
     app.press(QStringLiteral("WRITE"));
     QVERIFY(waitForSequence(finished, 2));
-    QVERIFY(finished.last().at(1).toBool());
+    QVERIFY(qvariant_cast<Exchange::Outcome>(finished.last().at(0)).complete());
     QCOMPARE(modem.image().toHex(' '), image.toHex(' '));
 
     app.press(QStringLiteral("Save Settings"));
@@ -454,7 +454,7 @@ void TstInvariants::testCannotCutWrite()
     app.objects().exchange->stopTest();
     QCOMPARE(tests.count(), 0);
     QVERIFY(waitForSequence(finished, 2));
-    QVERIFY(finished.last().at(1).toBool());
+    QVERIFY(qvariant_cast<Exchange::Outcome>(finished.last().at(0)).complete());
     QCOMPARE(app.progress()->value(), 100);
     QCOMPARE(modem.image().toHex(' '), app.model().toHex(' '));
     QVERIFY(app.testButton()->isEnabled());

@@ -12,6 +12,7 @@
 #include "support/workdir.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -140,8 +141,13 @@ void TstWiring::openReadWriteClose()
     QSignalSpy progressSpy(app.objects().exchange, &Exchange::sgSetProgres);
     QTest::mouseClick(app.button(QStringLiteral("WRITE")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!progressSpy.isEmpty() && progressSpy.last().at(0).toInt() == 100, 10000);
+    // Before leaving configuration mode WRITE reads back what the modem stored.
     QCOMPARE(modem.pty.takeReceived().toHex(' '),
-             (hex("00 01") + writeFrames.join() + hex("00 00") + hex("04")).toHex(' '));
+             (hex("00 01") + writeFrames.join() + hex("10 01 01 30 01 01 31 01 01") + hex("00 00") + hex("04"))
+                 .toHex(' '));
+    // This modem answers its old blocks: the window says so and keeps what it sent.
+    QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("reports different")));
+    QCOMPARE(app.objects().model->settingsBlock(), settingsNow);
 
     // Closing the port locks the commands again.
     QTest::mouseClick(connectButton, Qt::LeftButton);

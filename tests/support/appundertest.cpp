@@ -11,6 +11,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -64,7 +65,18 @@ bool AppUnderTest::runSequence(const QString &command, int timeoutMs)
 
 bool AppUnderTest::waitForSequence(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return progress()->value() == 100; }, timeoutMs);
+    return waitForSequenceEnd(timeoutMs) && progress()->value() == 100;
+}
+
+bool AppUnderTest::waitForSequenceEnd(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return !app.exchange->isSequenceRunning(); }, timeoutMs);
+}
+
+QString AppUnderTest::statusText() const
+{
+    auto *label = app.window->findChild<QLabel *>(QStringLiteral("status"));
+    return label ? label->text() : QString();
 }
 
 QProgressBar *AppUnderTest::progress() const

@@ -39,9 +39,13 @@ public:
     void press(const QString &name);
     // Presses READ or WRITE and waits until the progress bar is back at 100.
     bool runSequence(const QString &command, int timeoutMs);
-    // Waits until the progress bar reads 100: the sequence under way (the READ
-    // a connect starts, or one pressed) has ended.
+    // Waits until the sequence under way (the READ a connect starts, or one
+    // pressed) has ended; true if it ended complete (the bar reads 100).
     bool waitForSequence(int timeoutMs);
+    // Waits until it has ended, however it ended.
+    bool waitForSequenceEnd(int timeoutMs);
+    // What the status bar says.
+    QString statusText() const;
     // The sequence progress bar (not the "Distance %" gauge).
     QProgressBar *progress() const;
     QAbstractButton *button(const QString &name) const;
