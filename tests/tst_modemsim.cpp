@@ -122,6 +122,8 @@ private slots:
     void lineTiming_data();
     void lineTiming();
     void faults();
+    void silent_data();
+    void silent();
     void hangUp();
     void stateFileFollowsWrites();
     void processRoundTrip();
@@ -304,11 +306,13 @@ void TstModemSim::options()
     QCOMPARE(o.hardware, QByteArray("DIZ-50868-485"));
     QVERIFY(o.pace);
     QVERIFY(o.remotes.isEmpty());
+    QVERIFY(!o.silent);
     QCOMPARE(o.dropEvery + o.hangupAfter + o.latencyMs, 0);
 
     o = optionsFrom({"--remotes", "3,7:0.5,12", "--no-pace", "--latency", "20", "--drop-every", "3",
                      "--garble", "0.1", "--chunks", "random", "--noise", "--hangup-after", "4",
-                     "--seed", "9", "--firmware", "2.0", "--hardware", "HW", "--rf-version", "M/1"});
+                     "--seed", "9", "--firmware", "2.0", "--hardware", "HW", "--rf-version", "M/1",
+                     "--silent"});
     QCOMPARE(o.remotes, (QMap<int, double>{{3, 0.0}, {7, 0.5}, {12, 0.0}}));
     QVERIFY(!o.pace);
     QCOMPARE(o.latencyMs, 20);
@@ -319,6 +323,7 @@ void TstModemSim::options()
     QCOMPARE(o.hangupAfter, 4);
     QVERIFY(o.seedGiven);
     QCOMPARE(o.seed, 9u);
+    QVERIFY(o.silent);
     QCOMPARE(o.firmware + o.hardware + o.rfVersion, QByteArray("2.0HWM/1"));
 }
 
@@ -402,6 +407,35 @@ void TstModemSim::faults()
         client.waitFor([&] { return client.inbox.endsWith(settingsReply); }, 1000);
         QVERIFY(client.inbox.endsWith(settingsReply));
     }
+}
+
+void TstModemSim::silent_data()
+{
+    QTest::addColumn<bool>("silent");
+    // The answering modem shows that the wait is long enough for a reply.
+    QTest::newRow("answering") << false;
+    QTest::newRow("silent") << true;
+}
+
+void TstModemSim::silent()
+{
+    QFETCH(bool, silent);
+    constexpr int WaitMs = 300;
+
+    SimClient client(silent ? QStringList{"--no-pace", "--silent"} : QStringList{"--no-pace"});
+    QVERIFY(client.port.isOpen());
+    const QByteArray ok = silent ? QByteArray() : QByteArray("OK\r");
+    const QByteArray settingsReply = blockReply(0x10, hex(DefaultSettingsHex));
+    QCOMPARE(client.ask(hex("0001"), 3, WaitMs), ok);
+    QCOMPARE(client.ask(hex("100101"), settingsReply.size(), WaitMs), silent ? QByteArray() : settingsReply);
+
+    // Nor does a silent modem take a block it is sent.
+    const QByteArray block = pattern(24, 5);
+    QCOMPARE(client.ask(hex("2218") + block, 3, WaitMs), ok);
+    QByteArray image = ModemSim::defaultImage();
+    if (!silent)
+        image.replace(88, 24, block);
+    QCOMPARE(client.session.modem().image(), image);
 }
 
 void TstModemSim::hangUp()

@@ -33,6 +33,8 @@ Line
   --latency MS          wait MS milliseconds before each reply
 
 Faults (all off by default)
+  --silent              answer nothing: requests are logged but neither
+                        acted on nor replied to, like a dead modem
   --drop-every N        ignore every Nth request
   --garble RATE         corrupt that fraction (0-1) of the reply bytes
   --chunks MODE         "random": write each reply in random pieces;
@@ -77,10 +79,11 @@ SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, S
     const QCommandLineOption garble("garble", "", "RATE", "0");
     const QCommandLineOption chunks("chunks", "", "MODE", "whole");
     const QCommandLineOption noise("noise", "");
+    const QCommandLineOption silent("silent", "");
     const QCommandLineOption hangupAfter("hangup-after", "", "N", "0");
     const QCommandLineOption seed("seed", "", "N");
     p.addOptions({help, link, config, state, log, firmware, hardware, rfVersion, remotes, noPace,
-                  latency, dropEvery, garble, chunks, noise, hangupAfter, seed});
+                  latency, dropEvery, garble, chunks, noise, silent, hangupAfter, seed});
 
     auto failed = [this](const QString &message) {
         error = message;
@@ -132,6 +135,7 @@ SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, S
     o->randomChunks = chunkMode == QLatin1String("random");
     o->pace = !p.isSet(noPace);
     o->noise = p.isSet(noise);
+    o->silent = p.isSet(silent);
 
     if (p.isSet(seed)) {
         bool ok = false;

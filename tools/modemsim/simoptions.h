@@ -19,6 +19,7 @@ struct SimOptions {
 
     bool pace = true;
     int latencyMs = 0;
+    bool silent = false; // take requests, answer none
     int dropEvery = 0;   // 0: never
     double garbleRate = 0;
     bool randomChunks = false;

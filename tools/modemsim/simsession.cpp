@@ -104,7 +104,9 @@ void SimSession::handle(const QByteArray &request)
     ++requestCount;
     log(">>", request, QLatin1String(ModemProtocol::requestName(request)));
 
-    if (options.dropEvery > 0 && requestCount % options.dropEvery == 0) {
+    if (options.silent) {
+        log("--", QByteArray(), QStringLiteral("silent: not answered"));
+    } else if (options.dropEvery > 0 && requestCount % options.dropEvery == 0) {
         log("--", QByteArray(), QStringLiteral("request %1 dropped").arg(requestCount));
     } else {
         const ModemSim::Answer answer = sim.answer(request);

@@ -1,0 +1,203 @@
+#include "model/settingsfile.h"
+
+#include "model/bytefields.h"
+#include "model/configmodel.h"
+#include "model/radioblocks.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <iterator>
+
+namespace SettingsFile {
+
+namespace {
+
+constexpr int ImageSize = ConfigModel::ImageSize;
+
+// The blocks of a file in order. A radio block begins with its command
+// number, which the start-up image holds; the device settings have none.
+struct Block {
+    const char *name;
+    int offset;
+    int size;
+    const quint8 *initial;
+};
+const Block Blocks[] = {
+    {"device settings", ConfigModel::SettingsOffset, ConfigModel::SettingsSize, nullptr},
+    {"radio setup block", ConfigModel::RadioSetupOffset, RadioSetupSize, InitialRadioSetup},
+    {"frequency block", ConfigModel::FsOffset, FsSize, InitialFs},
+    {"transmit block", ConfigModel::PropTxOffset, PropTxSize, InitialPropTx},
+    {"receive block", ConfigModel::PropRxOffset, PropRxSize, InitialPropRx},
+};
+static_assert(std::size(Blocks) == BlockCount, "one entry per block");
+
+constexpr int CommandNumberOffset = 0;
+
+quint16 commandNumber(const Block &block)
+{
+    return readU16(block.initial, CommandNumberOffset);
+}
+
+bool startsWithCommandNumber(const QByteArray &bytes, const Block &block)
+{
+    const auto *at = reinterpret_cast<const quint8 *>(bytes.constData()) + block.offset;
+    return readU16(at, CommandNumberOffset) == commandNumber(block);
+}
+
+LoadResult refused(const QString &reason)
+{
+    LoadResult result;
+    result.reason = reason;
+    return result;
+}
+
+QString tooLong(qint64 size)
+{
+    return QStringLiteral("longer than %1 bytes (%2 bytes)").arg(ImageSize).arg(size);
+}
+
+QString tooShort(qint64 size)
+{
+    return QStringLiteral("too short: %1 bytes, a settings file holds %2").arg(size).arg(ImageSize);
+}
+
+QString wrongCommandNumber(const Block &block)
+{
+    return QStringLiteral("the %1 does not start with its command number 0x%2")
+        .arg(QLatin1String(block.name))
+        .arg(commandNumber(block), 4, 16, QLatin1Char('0'));
+}
+
+// The rules on a file's contents: not too long, at least one whole block,
+// and every whole radio block marked by its command number.
+LoadResult inspect(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return refused(QStringLiteral("empty"));
+    if (bytes.size() > ImageSize)
+        return refused(tooLong(bytes.size()));
+    LoadResult result;
+    for (const Block &block : Blocks) {
+        if (bytes.size() < block.offset + block.size)
+            break;
+        if (block.initial && !startsWithCommandNumber(bytes, block))
+            return refused(wrongCommandNumber(block));
+        result.blockNames << QLatin1String(block.name);
+    }
+    if (result.blockNames.isEmpty())
+        return refused(tooShort(bytes.size()));
+    result.ok = true;
+    result.image = bytes;
+    result.wholeBlocks = result.blockNames.size();
+    return result;
+}
+
+QString cannotRead(const QFile &file)
+{
+    return QStringLiteral("cannot be read: %1").arg(file.errorString());
+}
+
+SaveResult saved()
+{
+    return {true, QString()};
+}
+
+SaveResult notSaved(const QString &reason)
+{
+    return {false, reason};
+}
+
+// A write to a nearly full disk may take part of the bytes without an error;
+// the next write then reports why.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+QString cannotWrite(const QSaveFile &file)
+{
+    return QStringLiteral("cannot be written: %1").arg(file.errorString());
+}
+
+constexpr char NotRegular[] = "not a regular file";
+
+} // namespace
+
+int LoadResult::apply(ConfigModel *model) const
+{
+    if (!ok || !model)
+        return 0;
+    return model->restoreImage(image);
+}
+
+LoadResult load(const QString &path)
+{
+    // Decided before opening: open() on a FIFO waits for a writer, and a
+    // device may never reach its end.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refused(QStringLiteral("does not exist"));
+    if (!info.isFile())
+        return refused(QLatin1String(NotRegular));
+    if (info.size() > ImageSize)
+        return refused(tooLong(info.size()));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(cannotRead(file));
+    // One byte more than a file holds tells a file that grew since from a full one.
+    QByteArray bytes(ImageSize + 1, '\0');
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return refused(cannotRead(file));
+    bytes.truncate(int(got));
+    return inspect(bytes);
+}
+
+SaveResult save(const QString &path, const QByteArray &image)
+{
+    if (image.size() != ImageSize)
+        return notSaved(QStringLiteral("the configuration is %1 bytes, a settings file holds %2")
+                            .arg(image.size())
+                            .arg(ImageSize));
+    // QSaveFile renames its new file over the old one: over a device or a
+    // FIFO that would replace the node itself.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return notSaved(QLatin1String(NotRegular));
+
+    QSaveFile file(path);
+    // Unbuffered, so a failed write shows at write(): Qt 5.15's commit()
+    // loses an error met while flushing its buffer and puts the truncated
+    // new file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return notSaved(cannotWrite(file));
+    // Without commit() the new file is discarded and the old one stays.
+    if (!writeAll(file, image) || !file.commit())
+        return notSaved(cannotWrite(file));
+    return saved();
+}
+
+QString withSuffix(const QString &name)
+{
+    const QString fileName = QFileInfo(name).fileName();
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return name;
+    // A dot that starts the name makes it hidden; it begins no suffix.
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return name + QLatin1Char('.') + QLatin1String(Suffix);
+    if (dot == fileName.size() - 1)
+        return name + QLatin1String(Suffix); // "name." has the dot already
+    return name;
+}
+
+} // namespace SettingsFile
