@@ -6,6 +6,7 @@
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
+#include "model/settingsfile.h"
 #include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
@@ -16,6 +17,7 @@
 #include "widgets/w_rs485.h"
 #include "widgets/w_test.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -218,10 +220,13 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     connect(testPanel, &W_Test::sgStopTest, this, [this] { emit sgStopTest(); });
 
     fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
-        return forSaving ? QFileDialog::getSaveFileName(parentWidget, tr("Save Settings"), QString(),
-                                                        tr("Diz Files (*.diz)"))
-                         : QFileDialog::getOpenFileName(parentWidget, tr("Open Settings"), QString(),
-                                                        tr("Diz Files (*.diz)"));
+        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), QString(),
+                           tr("Diz Files (*.diz)"));
+        dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The dialog adds the suffix before it asks about overwriting, so it asks about the real file.
+        dialog.setDefaultSuffix(QLatin1String(SettingsFile::Suffix));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 
     refreshAll();
@@ -327,8 +332,8 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
     if (outcome.silent) {
         status->warn(noAnswerText(outcome));
     } else if (outcome.cut) {
-        status->warn(portPanel->isConnected() ? tr("READ stopped; nothing was taken over")
-                                              : tr("The modem went away during READ: nothing was taken over"));
+        status->warn(outcome.portLost ? tr("The modem went away during READ: nothing was taken over")
+                                      : tr("READ stopped; nothing was taken over"));
     } else if (!outcome.complete()) {
         status->warn(tr("READ incomplete (%1 of %2 replies; no answer to %3)%4")
                          .arg(outcome.answered)
@@ -350,7 +355,7 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         status->warn(noAnswerText(outcome));
         return;
     }
-    if (outcome.cut && !portPanel->isConnected()) {
+    if (outcome.portLost) {
         status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
                         "\u2014 WRITE again when it is back"));
         return;
@@ -927,15 +932,16 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
 
 void MainWindow::saveSettings()
 {
-    const QString fileName = fileNamePrompt(this, true);
-    if (fileName.isEmpty())
+    const QString chosen = fileNamePrompt(this, true);
+    if (chosen.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcWindow) << "cannot write" << fileName << file.errorString();
-        return;
-    }
-    file.write(model->image());
+    // The Open dialog lists only .diz files, so a bare name gets the suffix.
+    const QString fileName = SettingsFile::withSuffix(chosen);
+    const SettingsFile::SaveResult saved = SettingsFile::save(fileName, model->image());
+    if (saved.ok)
+        status->say(tr("Saved settings to %1").arg(QDir::toNativeSeparators(fileName)));
+    else
+        status->warn(tr("Not saved: %1 (%2)").arg(QDir::toNativeSeparators(fileName), saved.reason));
 }
 
 void MainWindow::openSettings()
@@ -943,18 +949,22 @@ void MainWindow::openSettings()
     const QString fileName = fileNamePrompt(this, false);
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    QByteArray image;
-    if (file.open(QIODevice::ReadOnly))
-        image = file.read(ConfigModel::ImageSize);
-    else
-        qCWarning(lcWindow) << "cannot read" << fileName << file.errorString();
-    // The file's bytes go into the model as they are; showing them derives nothing.
-    if (model->restoreImage(image) > 0) {
-        configurationSeen = true;
-        updateCommands();
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const SettingsFile::LoadResult loaded = SettingsFile::load(fileName);
+    if (!loaded.ok) {
+        status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, loaded.reason));
+        return;
     }
+    // The file's bytes go into the model as they are; showing them derives nothing.
+    loaded.apply(model);
+    configurationSeen = true;
     refreshAll();
+    updateCommands();
+    if (loaded.isComplete())
+        status->say(tr("Opened settings %1").arg(shown));
+    else
+        status->warn(tr("Opened settings %1: it holds only %2; the rest is as it was")
+                         .arg(shown, loaded.blockNames.join(QStringLiteral(", "))));
 }
 
 // ---------------------------------------------------------------- helpers

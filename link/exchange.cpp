@@ -344,6 +344,7 @@ void Exchange::closeLostPort()
     if (!port->isOpen())
         return;
     port->close();
+    outcome.portLost = running.has_value();
     clearParsers();
     emit sgPortOpen(false);
 }

@@ -36,6 +36,8 @@ public:
         bool silent = false;
         // The port closed or went away before the sequence ended.
         bool cut = false;
+        bool portLost = false; // went away, rather than closed by the user
+
         bool complete() const { return !silent && !cut && unanswered.isEmpty(); }
     };
 

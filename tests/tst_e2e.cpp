@@ -430,7 +430,7 @@ void TstE2e::dropsAndGarbledReplies()
     MainWindow *window = app.window();
     const QByteArray modelBefore = app.model();
     QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(FaultySequenceMs));
+    QVERIFY(app.waitForSequenceEnd(FaultySequenceMs));
 
     ModemSim modem;
     modem.setImage(image);
@@ -463,11 +463,18 @@ void TstE2e::dropsAndGarbledReplies()
           arrived(readSettings) ? "" : "ReadSettings ", arrived(readSetup) ? "" : "ReadRadioSetup ",
           arrived(readFs) ? "" : "ReadFs ", arrived(readFirmware) ? "" : "ReadFirmware ",
           arrived(readRfVersion) ? "" : "ReadRfVersion");
+    // A READ is taken over whole or not at all, and never reads as complete when a reply was lost.
+    const bool whole = arrived(readSettings) && arrived(readSetup) && arrived(readFs);
     QCOMPARE(app.objects().model->settingsBlock(),
-             (arrived(readSettings) ? image : modelBefore).left(ConfigModel::SettingsSize));
-    QCOMPARE(app.control<QComboBox>("Parity")->currentIndex(), arrived(readSettings) ? 1 : 0);
-    QCOMPARE(window->findChild<QDial *>()->value(), powerIndexOf(arrived(readSetup) ? 0x38D3 : 0xA73F));
-    QCOMPARE(channelOf(app.model()), channelOf(arrived(readFs) ? image : modelBefore));
+             (whole ? image : modelBefore).left(ConfigModel::SettingsSize));
+    if (!whole)
+        QCOMPARE(app.model().toHex(' '), modelBefore.toHex(' '));
+    QCOMPARE(app.control<QComboBox>("Parity")->currentIndex(), whole ? 1 : 0);
+    QCOMPARE(window->findChild<QDial *>()->value(), powerIndexOf(whole ? 0x38D3 : 0xA73F));
+    QCOMPARE(channelOf(app.model()), channelOf(whole ? image : modelBefore));
+    QVERIFY(app.progress()->value() < 100);
+    QVERIFY2(app.statusText().contains(QStringLiteral("READ incomplete")), qPrintable(app.statusText()));
+    QCOMPARE(app.button("WRITE")->isEnabled(), whole);
     QCOMPARE(window->windowTitle(),
              arrived(readFirmware)
                  ? QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0")
@@ -490,6 +497,9 @@ void TstE2e::hangUpDuringRead()
     QVERIFY(app.control<QComboBox>("PortName")->isEnabled());
     QVERIFY(app.progress()->value() < 100);
     QCOMPARE(sim.requestCount(QByteArray()), 4);
+    // The settings block had arrived, but a READ cut short is not taken over.
+    QCOMPARE(app.model().toHex(' '), ConfigModel::startupImage().toHex(' '));
+    QVERIFY2(app.statusText().contains(QStringLiteral("went away")), qPrintable(app.statusText()));
 }
 
 QTEST_MAIN(TstE2e)

@@ -122,11 +122,16 @@ QByteArray strangeImage()
     return m.image();
 }
 
+// Random bytes everywhere but the radio blocks' command numbers, which a
+// settings file must carry.
 QByteArray randomImage(QRandomGenerator &random)
 {
     QByteArray image(ConfigModel::ImageSize, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = char(random.bounded(256));
+    const QByteArray start = ConfigModel::startupImage();
+    for (int offset : {SetupAt, FsAt, int(ConfigModel::PropTxOffset), int(ConfigModel::PropRxOffset)})
+        image.replace(offset, 2, start.mid(offset, 2));
     return image;
 }
 

@@ -145,8 +145,8 @@ void TstWiring::openReadWriteClose()
     QCOMPARE(modem.pty.takeReceived().toHex(' '),
              (hex("00 01") + writeFrames.join() + hex("10 01 01 30 01 01 31 01 01") + hex("00 00") + hex("04"))
                  .toHex(' '));
-    // This modem answers its old blocks: the window says so and keeps what it sent.
-    QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("reports different")));
+    // It reads back what was sent (the blocks it was read with).
+    QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("verified")));
     QCOMPARE(app.objects().model->settingsBlock(), settingsNow);
 
     // Closing the port locks the commands again.
