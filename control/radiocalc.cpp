@@ -19,13 +19,6 @@ constexpr quint64 RateWordScale = 1 << 20;
 constexpr double BandwidthFactor = 2.25;
 constexpr double BandwidthMargin = 1.1;
 
-// Frame bounds and the references of the distance estimate.
-constexpr int DefaultFrameMin = 1;
-constexpr int DefaultFrameMax = 50;
-constexpr int SlowReferenceSpeed = 1200;
-constexpr int SlowReferenceFrame = 3;
-constexpr int FastReferenceSpeed = 115200;
-constexpr int FastReferenceFrame = 13;
 constexpr int MaxPowerSteps = 16;
 
 // Channel plan by the widest filter it fits: up to this many Hz, so many channels.
@@ -38,12 +31,6 @@ const ChannelPlan ChannelPlans[] = {
     {49000, 10, 50}, {98000, 5, 100}, {118000, 4, 120},
     {155000, 3, 166}, {236000, 2, 250}, {std::numeric_limits<int>::max(), 1, 500},
 };
-
-int frameBound(int speed, const char *suffix, int fallback)
-{
-    return rangeFileValue(QStringLiteral("Frames"), QString::number(speed) + QLatin1String(suffix), fallback)
-        .toInt();
-}
 
 // Ceiling that ignores the last bits of rounding noise, so that a quotient
 // which is a whole number in exact arithmetic is not pushed up by one.
@@ -87,8 +74,7 @@ int rateOfWord(quint32 rateWord)
 
 double frameRatio(int speed, int preamble, int syncBits, int a, int b)
 {
-    const QString key = QStringLiteral("%1_%2_%3_%4_%5").arg(speed).arg(preamble).arg(syncBits).arg(a).arg(b);
-    return rangeFileValue(QStringLiteral("Ratio"), key, 0).toDouble();
+    return RangeFile::shared().ratio(speed, preamble, syncBits, a, b);
 }
 
 int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes)
@@ -149,24 +135,24 @@ int signalBand(int deviationHz, int rate)
     return toIntClamped((deviationHz + rate * 0.5) * BandwidthFactor);
 }
 
+// The range file keeps the bounds within 1..255.
 quint8 frameMin(int speed)
 {
-    return quint8(frameBound(speed, "_min", DefaultFrameMin));
+    return quint8(RangeFile::shared().frameMin(speed));
 }
 
 quint8 frameMax(int speed)
 {
-    return quint8(frameBound(speed, "_max", DefaultFrameMax));
+    return quint8(RangeFile::shared().frameMax(speed));
 }
 
 bool distancePercent(int powerIndex, int avgRate, int *percent)
 {
     if (avgRate <= 0)
         return false;
-    const int slowFrame = frameBound(SlowReferenceSpeed, "_max", SlowReferenceFrame);
-    const int fastFrame = frameBound(FastReferenceSpeed, "_min", FastReferenceFrame);
-    const int ra = calcAvgRate(SlowReferenceSpeed, 2, 16, 1, 2, slowFrame);
-    const int rb = calcAvgRate(FastReferenceSpeed, 2, 28, 1, 2, fastFrame);
+    RangeFile &file = RangeFile::shared();
+    const int ra = calcAvgRate(RangeFile::SlowReferenceSpeed, 2, 16, 1, 2, file.slowReferenceFrame());
+    const int rb = calcAvgRate(RangeFile::FastReferenceSpeed, 2, 28, 1, 2, file.fastReferenceFrame());
     if (ra <= 0 || rb <= 0 || ra == rb)
         return false;
     const double q = (std::log(double(avgRate)) - std::log(double(ra)))

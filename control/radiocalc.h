@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // The radio figures the main window derives from the edited values. The
-// corrections come from the range file "diz.ini" in the working directory,
-// read afresh at every use.
+// corrections come from the range file "diz.ini" in the working directory
+// (model/rangefile.h), which drops the values it cannot use.
 namespace RadioCalc {
 
 // The receiver filters the radio offers, in Hz, by filter index.
@@ -26,7 +26,8 @@ quint32 rateWordFor(qint64 rate);
 // Rate in bit/s that a rate word stands for.
 int rateOfWord(quint32 rateWord);
 
-// Correction Q from the range file's "Ratio" group; 0 when absent.
+// Correction Q from the range file's "Ratio" group, finite and not negative;
+// 0 when absent or rejected.
 double frameRatio(int speed, int preamble, int syncBits, int a, int b);
 // Average radio rate needed to carry a serial stream of `speed` in frames of
 // `frameBytes`; 0 when the speed or the frame size is 0.
@@ -50,7 +51,8 @@ int maxBandwidth(int avgRate);
 // Occupied signal band in Hz for a deviation and a rate.
 int signalBand(int deviationHz, int rate);
 
-// Frame-size bounds for a serial speed from the range file, cut to 8 bits.
+// Frame-size bounds for a serial speed from the range file, 1 to 255 with the
+// minimum no larger than the maximum; 1 and 50 when absent or rejected.
 quint8 frameMin(int speed);
 quint8 frameMax(int speed);
 

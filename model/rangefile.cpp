@@ -1,12 +1,300 @@
 #include "model/rangefile.h"
 
+#include "model/logging.h"
+#include "model/paramtables.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
-QVariant rangeFileValue(const QString &group, const QString &key, const QVariant &fallback)
+#include <cmath>
+
+namespace {
+
+const QString FramesGroup = QStringLiteral("Frames");
+const QString RatioGroup = QStringLiteral("Ratio");
+const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
+const QString MinSuffix = QStringLiteral("_min");
+const QString MaxSuffix = QStringLiteral("_max");
+
+constexpr double DefaultRatio = 0;
+
+QString frameKey(int speed, const QString &suffix)
 {
-    QSettings ini(QStringLiteral("diz.ini"), QSettings::IniFormat);
-    ini.beginGroup(group);
-    const QVariant value = ini.value(key, fallback);
+    return QString::number(speed) + suffix;
+}
+
+// The value as the file gives it, for a message; QSettings splits "1, 2" into a list.
+QString shown(const QVariant &value)
+{
+    const QString text =
+        value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(", ")) : value.toString();
+    return text.isEmpty() ? QStringLiteral("(empty)") : text;
+}
+
+// Only plain text counts as a number: lists and @Variant() values do not.
+std::optional<int> wholeNumber(const QVariant &value, int lowest, int highest)
+{
+    if (value.type() != QVariant::String)
+        return std::nullopt;
+    bool ok = false;
+    const int number = value.toString().toInt(&ok);
+    if (!ok || number < lowest || number > highest)
+        return std::nullopt;
+    return number;
+}
+
+// A negative or NaN correction makes the average rate 0 or less, or NaN.
+std::optional<double> correction(const QVariant &value)
+{
+    if (value.type() != QVariant::String)
+        return std::nullopt;
+    bool ok = false;
+    const double q = value.toString().toDouble(&ok);
+    if (!ok || !std::isfinite(q) || q < 0)
+        return std::nullopt;
+    return q;
+}
+
+QString rejected(const QString &file, const QString &group, const QString &key, const QVariant &value,
+                 const QString &rule, const QString &fallback)
+{
+    return QStringLiteral("%1: %2/%3 = %4 is not %5; using %6").arg(file, group, key, shown(value), rule, fallback);
+}
+
+// The two keys the distance estimate shares with the frame bounds have a second default.
+QString frameDefaultText(const QString &key)
+{
+    const bool isMin = key.endsWith(MinSuffix);
+    const QString bound = QString::number(isMin ? RangeFile::DefaultFrameMin : RangeFile::DefaultFrameMax);
+    int reference = 0;
+    if (key == frameKey(RangeFile::SlowReferenceSpeed, MaxSuffix))
+        reference = RangeFile::SlowReferenceFrame;
+    else if (key == frameKey(RangeFile::FastReferenceSpeed, MinSuffix))
+        reference = RangeFile::FastReferenceFrame;
+    return reference ? QStringLiteral("%1 (%2 in the distance estimate)").arg(bound).arg(reference) : bound;
+}
+
+// "5 MB", "70 KB": a size rounded up, so that it never reads as the limit itself.
+QString sizeText(qint64 bytes)
+{
+    constexpr double KiB = 1024;
+    constexpr double MiB = KiB * KiB;
+    if (bytes >= MiB)
+        return QStringLiteral("%1 MB").arg(std::ceil(bytes / MiB * 10) / 10);
+    return QStringLiteral("%1 KB").arg(std::ceil(bytes / KiB));
+}
+
+// The serial-speed table's timeout for a key that names one of its speeds exactly.
+std::optional<int> tableTimeout(const QString &key)
+{
+    bool ok = false;
+    const int speed = key.toInt(&ok);
+    const ParamTables *tables = ParamTables::instance();
+    const int index = ok && key == QString::number(speed) ? tables->indexOfSpeed(speed) : -1;
+    if (index < 0)
+        return std::nullopt;
+    return tables->serialSpeeds.at(index).serialTimeout;
+}
+
+} // namespace
+
+bool RangeFile::Stamp::operator==(const Stamp &other) const
+{
+    return path == other.path && exists == other.exists && size == other.size && modified == other.modified;
+}
+
+RangeFile::RangeFile(const QString &fileName) : fileName(fileName) {}
+
+RangeFile &RangeFile::shared()
+{
+    static RangeFile file(QStringLiteral("diz.ini"));
+    return file;
+}
+
+RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    Stamp stamp;
+    stamp.path = info.absoluteFilePath(); // a new working directory means another file
+    stamp.exists = info.isFile();
+    if (stamp.exists) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+    }
+    return stamp;
+}
+
+void RangeFile::refresh()
+{
+    const Stamp now = stampOf(fileName);
+    if (stamp && *stamp == now)
+        return;
+    stamp = now;
+    values = read(now);
+    ++readings;
+    for (const QString &problem : qAsConst(values.problems))
+        qCWarning(lcApp).noquote() << problem;
+}
+
+RangeFile::Values RangeFile::read(const Stamp &stamp) const
+{
+    Values v;
+    if (!stamp.exists)
+        return v;
+    if (stamp.size > MaxBytes) {
+        v.problems << QStringLiteral("%1 is %2, larger than %3; ignored, using the built-in values")
+                          .arg(fileName, sizeText(stamp.size), sizeText(MaxBytes));
+        return v;
+    }
+    QSettings ini(stamp.path, QSettings::IniFormat);
+    if (ini.status() == QSettings::AccessError) {
+        v.problems << QStringLiteral("%1 cannot be read; using the built-in values").arg(fileName);
+        return v;
+    }
+    // QSettings skips what it cannot parse, an unclosed "[group" for one, and keeps the rest.
+    if (ini.status() == QSettings::FormatError)
+        v.problems << QStringLiteral("%1 has lines that are not INI; using the keys that could be read").arg(fileName);
+    readFrames(ini, v);
+    readRatios(ini, v);
+    readSerialTimeouts(ini, v);
+    return v;
+}
+
+void RangeFile::readFrames(QSettings &ini, Values &v) const
+{
+    const QString frameRule = QStringLiteral("a frame size of %1 to %2").arg(FrameSizeLowest).arg(FrameSizeHighest);
+    ini.beginGroup(FramesGroup);
+    const QStringList keys = ini.childKeys();
+    for (const QString &key : keys) {
+        if (!key.endsWith(MinSuffix) && !key.endsWith(MaxSuffix))
+            continue; // no reader asks for it
+        const QVariant value = ini.value(key);
+        if (const std::optional<int> size = wholeNumber(value, FrameSizeLowest, FrameSizeHighest))
+            v.frames.insert(key, *size);
+        else
+            v.problems << rejected(fileName, FramesGroup, key, value, frameRule, frameDefaultText(key));
+    }
     ini.endGroup();
-    return value;
+    for (const QString &key : keys)
+        if (key.endsWith(MinSuffix))
+            dropInvertedBounds(key, v);
+}
+
+// A minimum above the maximum, the file's or the built-in one, drops both.
+void RangeFile::dropInvertedBounds(const QString &minKey, Values &v) const
+{
+    const auto min = v.frames.constFind(minKey);
+    if (min == v.frames.constEnd())
+        return;
+    const QString maxKey = minKey.chopped(MinSuffix.size()) + MaxSuffix;
+    const auto max = v.frames.constFind(maxKey);
+    const bool fileMax = max != v.frames.constEnd();
+    const int maxValue = fileMax ? *max : DefaultFrameMax;
+    if (*min <= maxValue)
+        return;
+    v.problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %8 and %9")
+                      .arg(fileName, FramesGroup, minKey, QString::number(*min), maxKey, QString::number(maxValue),
+                           fileMax ? QString() : QStringLiteral(" (built in)"), QString::number(DefaultFrameMin),
+                           QString::number(DefaultFrameMax));
+    v.frames.remove(minKey);
+    v.frames.remove(maxKey);
+}
+
+void RangeFile::readRatios(QSettings &ini, Values &v) const
+{
+    ini.beginGroup(RatioGroup);
+    for (const QString &key : ini.childKeys()) {
+        if (key.isEmpty())
+            continue;
+        const QVariant value = ini.value(key);
+        if (const std::optional<double> q = correction(value))
+            v.ratios.insert(key, *q);
+        else
+            v.problems << rejected(fileName, RatioGroup, key, value, QStringLiteral("a finite number of 0 or more"),
+                                   QString::number(DefaultRatio));
+    }
+    ini.endGroup();
+}
+
+void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
+{
+    ini.beginGroup(SerialTimeoutGroup);
+    for (const QString &key : ini.childKeys()) {
+        const std::optional<int> fallback = tableTimeout(key);
+        if (!fallback)
+            continue; // the panel never reads a speed outside the table
+        const QVariant value = ini.value(key);
+        if (const std::optional<int> timeout = wholeNumber(value, 0, SerialTimeoutHighest))
+            v.serialTimeouts.insert(key, *timeout);
+        else
+            v.problems << rejected(fileName, SerialTimeoutGroup, key, value,
+                                   QStringLiteral("a timeout of 0 to %1").arg(SerialTimeoutHighest),
+                                   QString::number(*fallback));
+    }
+    ini.endGroup();
+}
+
+int RangeFile::frameValue(const QString &key, int fallback)
+{
+    refresh();
+    return values.frames.value(key, fallback);
+}
+
+int RangeFile::frameMin(int speed)
+{
+    return frameValue(frameKey(speed, MinSuffix), DefaultFrameMin);
+}
+
+int RangeFile::frameMax(int speed)
+{
+    return frameValue(frameKey(speed, MaxSuffix), DefaultFrameMax);
+}
+
+int RangeFile::slowReferenceFrame()
+{
+    return frameValue(frameKey(SlowReferenceSpeed, MaxSuffix), SlowReferenceFrame);
+}
+
+int RangeFile::fastReferenceFrame()
+{
+    return frameValue(frameKey(FastReferenceSpeed, MinSuffix), FastReferenceFrame);
+}
+
+double RangeFile::ratio(int speed, int preamble, int syncBits, int a, int b)
+{
+    refresh();
+    const QString key = QStringLiteral("%1_%2_%3_%4_%5").arg(speed).arg(preamble).arg(syncBits).arg(a).arg(b);
+    return values.ratios.value(key, DefaultRatio);
+}
+
+std::optional<int> RangeFile::serialTimeout(int speed)
+{
+    const QString key = QString::number(speed);
+    const std::optional<int> fallback = tableTimeout(key);
+    if (!fallback)
+        return std::nullopt;
+    refresh();
+    return values.serialTimeouts.value(key, *fallback);
+}
+
+QStringList RangeFile::problems()
+{
+    refresh();
+    return values.problems;
+}
+
+int RangeFile::generation()
+{
+    refresh();
+    return readings;
+}
+
+QStringList rangeFileProblems()
+{
+    return RangeFile::shared().problems();
+}
+
+int rangeFileGeneration()
+{
+    return RangeFile::shared().generation();
 }

@@ -32,7 +32,7 @@ private slots:
     void deviation();
     void rxFilter_data();
     void rxFilter();
-    void frameBoundsCutTo8Bits();
+    void frameBoundsFromRangeFile();
     void distance();
     void distanceNeedsDistinctReferences();
 
@@ -100,6 +100,8 @@ void TstRadioCalc::ratioKeyChangesAvgRate()
     QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 26064);
     QCOMPARE(calcAvgRate(19200, 2, 18, 1, 2, 16), 24060); // another key: no correction
 
+    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Ratio/19200_2_16_1_2 = not a number is not a finite number of 0 or "
+                                       "more; using 0");
     writeRangeFile("[Ratio]\n19200_2_16_1_2=not a number\n");
     QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 23760);
 }
@@ -163,14 +165,18 @@ void TstRadioCalc::rxFilter()
     QCOMPARE(int(choice.spacingKHz), spacing);
 }
 
-void TstRadioCalc::frameBoundsCutTo8Bits()
+// The range file checks the values (tst_rangefile); 300 is no frame size and
+// keeps the default rather than becoming 44.
+void TstRadioCalc::frameBoundsFromRangeFile()
 {
     QCOMPARE(frameMin(19200), quint8(1));
     QCOMPARE(frameMax(19200), quint8(50));
-    writeRangeFile("[Frames]\n19200_max=300\n19200_min=4\n");
-    QCOMPARE(frameMax(19200), quint8(44));
+    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Frames/19200_max = 300 is not a frame size of 1 to 255; using 50");
+    writeRangeFile("[Frames]\n19200_max=300\n19200_min=4\n9600_max=255\n");
+    QCOMPARE(frameMax(19200), quint8(50));
     QCOMPARE(frameMin(19200), quint8(4));
-    QCOMPARE(frameMax(9600), quint8(50));
+    QCOMPARE(frameMax(9600), quint8(255));
+    QCOMPARE(frameMin(9600), quint8(1));
 }
 
 void TstRadioCalc::distance()
@@ -193,9 +199,14 @@ void TstRadioCalc::distance()
     QCOMPARE(percent, 77);
 }
 
+// The range file lets no frame size of 0 through, but a correction can make
+// the references equal: Rb = 115200 * (8 * 255 + 85) / 2550 = 96000 and
+// Ra = (94 + 5.765 * 1200 / 3) * 1200 / 30 = 96000.
 void TstRadioCalc::distanceNeedsDistinctReferences()
 {
-    writeRangeFile("[Frames]\n1200_max=0\n115200_min=0\n");
+    writeRangeFile("[Frames]\n115200_min=255\n115200_max=255\n[Ratio]\n1200_2_16_1_2=5.765\n");
+    QCOMPARE(calcAvgRate(1200, 2, 16, 1, 2, 3), 96000);
+    QCOMPARE(calcAvgRate(115200, 2, 28, 1, 2, 255), 96000);
     int percent = 77;
     QVERIFY(!distancePercent(15, 23760, &percent));
     QCOMPARE(percent, 77);

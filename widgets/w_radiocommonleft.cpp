@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
-
 constexpr quint32 UnknownSpeedTimeout = 200;
 
 const QStringList RxFilterItems = {
@@ -145,14 +143,13 @@ void W_RadioCommonLeft::setChannels(const QStringList *list)
 quint32 W_RadioCommonLeft::serialTimeoutForBaud(quint32 speed)
 {
     // Speeds beyond int are no table speed either.
-    const int known = speed <= quint32(INT_MAX) ? tables->indexOfSpeed(int(speed)) : -1;
+    const std::optional<int> known =
+        speed <= quint32(INT_MAX) ? RangeFile::shared().serialTimeout(int(speed)) : std::nullopt;
     quint32 timeout = UnknownSpeedTimeout;
-    if (known < 0) {
+    if (!known)
         qCInfo(lcPanels, "Несуществующая скорость 485");
-    } else {
-        const int fallback = tables->serialSpeeds.at(known).serialTimeout;
-        timeout = quint32(rangeFileValue(SerialTimeoutGroup, QString::number(speed), fallback).toInt());
-    }
+    else
+        timeout = quint32(*known); // 0..10000: the range file drops any other value
     serialTimeoutBox->setValue(quint16(timeout));
     return timeout;
 }

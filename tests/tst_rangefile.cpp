@@ -1,0 +1,383 @@
+#include "control/radiocalc.h"
+#include "model/rangefile.h"
+#include "support/workdir.h"
+#include "widgets/w_radiocommonleft.h"
+
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const QString FileName = QStringLiteral("diz.ini");
+
+// A fixed past time, so that each edit of a test gets a modification time of
+// its own whatever the file system's clock grain.
+QDateTime writtenAt(int step)
+{
+    static const QDateTime base = QDateTime::currentDateTime().addSecs(-3600);
+    return base.addSecs(step * 10);
+}
+
+// Creates or replaces "diz.ini" and sets its modification time; the bytes are
+// flushed first so that closing does not touch the time again.
+bool writeIni(const QByteArray &text, const QDateTime &modified = writtenAt(0))
+{
+    QFile file(FileName);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush()
+        && file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// The file with 19200_max = 40, filled up to `size` bytes with keys no reader
+// asks for but QSettings parses with the group, and a comment.
+QByteArray paddedIni(int size)
+{
+    QByteArray text("[Frames]\n19200_max=40\n");
+    for (int i = 0; text.size() + 64 + 2 <= size; ++i) {
+        const QByteArray key = "pad" + QByteArray::number(i) + '=';
+        text += key + QByteArray(63 - key.size(), 'x') + '\n';
+    }
+    text += ';' + QByteArray(size - text.size() - 2, 'x') + '\n';
+    return text;
+}
+
+// The serial timeout the radio panel shows for a speed; -1 when its answer and
+// its box disagree.
+int shownSerialTimeout(quint32 speed)
+{
+    W_RadioCommonLeft panel;
+    const quint32 answer = panel.serialTimeoutForBaud(speed);
+    const QSpinBox *box = panel.findChild<QSpinBox *>(QStringLiteral("Serial Timeout"));
+    return box && quint32(box->value()) == answer ? box->value() : -1;
+}
+
+// Every figure the range file tunes, as the program uses it, with its value
+// when the file does not tune it.
+struct Reading {
+    const char *name;
+    double (*read)();
+    double builtIn;
+};
+const Reading Readings[] = {
+    {"frame min 19200", [] { return double(RadioCalc::frameMin(19200)); }, 1},
+    {"frame max 19200", [] { return double(RadioCalc::frameMax(19200)); }, 50},
+    {"frame min 115200", [] { return double(RadioCalc::frameMin(115200)); }, 1},
+    {"slow reference frame", [] { return double(RangeFile::shared().slowReferenceFrame()); }, 3},
+    {"fast reference frame", [] { return double(RangeFile::shared().fastReferenceFrame()); }, 13},
+    // 100 % only while the slow reference is 1200 bit/s in frames of 3 bytes.
+    {"distance at 3760 bit/s",
+     [] {
+         int percent = -1;
+         return RadioCalc::distancePercent(15, 3760, &percent) ? double(percent) : -1.0;
+     },
+     100},
+    // 23760 without a correction; 26064 with 0.016.
+    {"avg rate 19200/16", [] { return double(RadioCalc::calcAvgRate(19200, 2, 16, 1, 2, 16)); }, 23760},
+    {"serial timeout 9600", [] { return double(shownSerialTimeout(9600)); }, 214},
+    {"serial timeout 57600", [] { return double(shownSerialTimeout(57600)); }, 36},
+};
+
+const Reading *readingNamed(const QString &name)
+{
+    for (const Reading &reading : Readings)
+        if (name == QLatin1String(reading.name))
+            return &reading;
+    return nullptr;
+}
+
+} // namespace
+
+class TstRangeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { workDir.reset(new TempWorkDir); }
+    void cleanup() { workDir.reset(); }
+
+    void missingFileGivesBuiltInValues();
+    void fileValues_data();
+    void fileValues();
+    void unreadKeysAreIgnored();
+    void editDuringRunIsNoticed_data();
+    void editDuringRunIsNoticed();
+    void anotherWorkingDirectoryIsAnotherFile();
+    void sizeLimit_data();
+    void sizeLimit();
+    void largeFileIsIgnoredOnce();
+
+private:
+    // Every reading at its built-in value.
+    static void checkBuiltIn();
+
+    QScopedPointer<TempWorkDir> workDir;
+};
+
+void TstRangeFile::checkBuiltIn()
+{
+    for (const Reading &reading : Readings) {
+        QTest::qCompare(reading.read(), reading.builtIn, reading.name, "built-in", __FILE__, __LINE__);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TstRangeFile::missingFileGivesBuiltInValues()
+{
+    checkBuiltIn();
+    QCOMPARE(rangeFileProblems(), QStringList());
+}
+
+void TstRangeFile::fileValues_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QStringList>("problems");
+
+    const QString noFrame = QStringLiteral("diz.ini: Frames/%1 = %2 is not a frame size of 1 to 255; using %3");
+    const QString noRatio =
+        QStringLiteral("diz.ini: Ratio/19200_2_16_1_2 = %1 is not a finite number of 0 or more; using 0");
+    const QString noTimeout =
+        QStringLiteral("diz.ini: Serial Timeout/9600 = %1 is not a timeout of 0 to 10000; using 214");
+
+    // Values within their range are used.
+    QTest::newRow("frame max 255") << QByteArray("[Frames]\n19200_max=255\n") << "frame max 19200" << 255.0
+                                   << QStringList();
+    QTest::newRow("frame min 1") << QByteArray("[Frames]\n19200_min=1\n") << "frame min 19200" << 1.0 << QStringList();
+    QTest::newRow("min equal to max") << QByteArray("[Frames]\n19200_min=40\n19200_max=40\n") << "frame min 19200"
+                                      << 40.0 << QStringList();
+    QTest::newRow("quoted, spaced") << QByteArray("[Frames]\n19200_max = \"40\"\n") << "frame max 19200" << 40.0
+                                    << QStringList();
+    QTest::newRow("slow reference") << QByteArray("[Frames]\n1200_max=5\n") << "slow reference frame" << 5.0
+                                    << QStringList();
+    QTest::newRow("fast reference") << QByteArray("[Frames]\n115200_min=20\n") << "fast reference frame" << 20.0
+                                    << QStringList();
+    QTest::newRow("ratio 0.016") << QByteArray("[Ratio]\n19200_2_16_1_2=0.016\n") << "avg rate 19200/16" << 26064.0
+                                 << QStringList();
+    QTest::newRow("ratio 0") << QByteArray("[Ratio]\n19200_2_16_1_2=0\n") << "avg rate 19200/16" << 23760.0
+                             << QStringList();
+    QTest::newRow("timeout 0") << QByteArray("[Serial Timeout]\n9600=0\n") << "serial timeout 9600" << 0.0
+                               << QStringList();
+    QTest::newRow("timeout 10000") << QByteArray("[Serial Timeout]\n9600=10000\n") << "serial timeout 9600"
+                                   << 10000.0 << QStringList();
+    QTest::newRow("timeout 40") << QByteArray("[Serial Timeout]\n57600=40\n") << "serial timeout 57600" << 40.0
+                                << QStringList();
+    // QSettings keeps the keys after an unclosed group header.
+    QTest::newRow("unclosed group") << QByteArray("[Frames\n19200_max=40\n") << "frame max 19200" << 40.0
+                                    << QStringList{"diz.ini has lines that are not INI; using the keys that could be read"};
+
+    // Frame bounds: whole numbers 1..255; 300 was cut to 44 before.
+    QTest::newRow("frame max 300") << QByteArray("[Frames]\n19200_max=300\n") << "frame max 19200" << 50.0
+                                   << QStringList{noFrame.arg("19200_max", "300", "50")};
+    QTest::newRow("frame max 256") << QByteArray("[Frames]\n19200_max=256\n") << "frame max 19200" << 50.0
+                                   << QStringList{noFrame.arg("19200_max", "256", "50")};
+    QTest::newRow("frame max 0") << QByteArray("[Frames]\n19200_max=0\n") << "frame max 19200" << 50.0
+                                 << QStringList{noFrame.arg("19200_max", "0", "50")};
+    QTest::newRow("frame min negative") << QByteArray("[Frames]\n19200_min=-3\n") << "frame min 19200" << 1.0
+                                        << QStringList{noFrame.arg("19200_min", "-3", "1")};
+    QTest::newRow("frame min text") << QByteArray("[Frames]\n19200_min=abc\n") << "frame min 19200" << 1.0
+                                    << QStringList{noFrame.arg("19200_min", "abc", "1")};
+    QTest::newRow("frame min fraction") << QByteArray("[Frames]\n19200_min=4.5\n") << "frame min 19200" << 1.0
+                                        << QStringList{noFrame.arg("19200_min", "4.5", "1")};
+    QTest::newRow("frame max list") << QByteArray("[Frames]\n19200_max=4,0\n") << "frame max 19200" << 50.0
+                                    << QStringList{noFrame.arg("19200_max", "4, 0", "50")};
+    QTest::newRow("frame max empty") << QByteArray("[Frames]\n19200_max=\n") << "frame max 19200" << 50.0
+                                     << QStringList{noFrame.arg("19200_max", "(empty)", "50")};
+    QTest::newRow("slow reference 0") << QByteArray("[Frames]\n1200_max=0\n") << "distance at 3760 bit/s" << 100.0
+                                      << QStringList{noFrame.arg("1200_max", "0", "50 (3 in the distance estimate)")};
+    QTest::newRow("fast reference 300") << QByteArray("[Frames]\n115200_min=300\n") << "fast reference frame" << 13.0
+                                        << QStringList{noFrame.arg("115200_min", "300", "1 (13 in the distance estimate)")};
+
+    // A minimum above the maximum drops both bounds.
+    const QByteArray inverted("[Frames]\n19200_min=40\n19200_max=30\n");
+    const QStringList invertedProblem{"diz.ini: Frames/19200_min = 40 is above 19200_max = 30; using 1 and 50"};
+    QTest::newRow("inverted: min") << inverted << "frame min 19200" << 1.0 << invertedProblem;
+    QTest::newRow("inverted: max") << inverted << "frame max 19200" << 50.0 << invertedProblem;
+    QTest::newRow("min above built-in max") << QByteArray("[Frames]\n19200_min=60\n") << "frame min 19200" << 1.0
+        << QStringList{"diz.ini: Frames/19200_min = 60 is above 19200_max = 50 (built in); using 1 and 50"};
+    QTest::newRow("fast reference above built-in max") << QByteArray("[Frames]\n115200_min=60\n") << "frame min 115200"
+        << 1.0 << QStringList{"diz.ini: Frames/115200_min = 60 is above 115200_max = 50 (built in); using 1 and 50"};
+
+    // Ratio: a finite number of 0 or more, else the average rate becomes 0 or less, or NaN.
+    QTest::newRow("ratio nan") << QByteArray("[Ratio]\n19200_2_16_1_2=nan\n") << "avg rate 19200/16" << 23760.0
+                               << QStringList{noRatio.arg("nan")};
+    QTest::newRow("ratio inf") << QByteArray("[Ratio]\n19200_2_16_1_2=inf\n") << "avg rate 19200/16" << 23760.0
+                               << QStringList{noRatio.arg("inf")};
+    QTest::newRow("ratio negative") << QByteArray("[Ratio]\n19200_2_16_1_2=-0.5\n") << "avg rate 19200/16"
+                                    << 23760.0 << QStringList{noRatio.arg("-0.5")};
+    QTest::newRow("ratio text") << QByteArray("[Ratio]\n19200_2_16_1_2=abc\n") << "avg rate 19200/16" << 23760.0
+                                << QStringList{noRatio.arg("abc")};
+
+    // Serial timeout: what the box holds; 65536 would reach the modem as 0.
+    QTest::newRow("timeout 65536") << QByteArray("[Serial Timeout]\n9600=65536\n") << "serial timeout 9600"
+                                   << 214.0 << QStringList{noTimeout.arg("65536")};
+    QTest::newRow("timeout 10001") << QByteArray("[Serial Timeout]\n9600=10001\n") << "serial timeout 9600"
+                                   << 214.0 << QStringList{noTimeout.arg("10001")};
+    QTest::newRow("timeout negative") << QByteArray("[Serial Timeout]\n9600=-1\n") << "serial timeout 9600"
+                                      << 214.0 << QStringList{noTimeout.arg("-1")};
+    QTest::newRow("timeout text") << QByteArray("[Serial Timeout]\n9600=x\n") << "serial timeout 9600" << 214.0
+                                  << QStringList{noTimeout.arg("x")};
+
+    // Every problem of the file is listed, a good value next to bad ones is used.
+    QTest::newRow("several") << QByteArray("[Serial Timeout]\n9600=x\n[Ratio]\n19200_2_16_1_2=nan\n"
+                                           "[Frames]\n19200_max=300\n19200_min=4\n")
+                             << "frame min 19200" << 4.0
+                             << QStringList{noFrame.arg("19200_max", "300", "50"), noRatio.arg("nan"),
+                                            noTimeout.arg("x")};
+}
+
+void TstRangeFile::fileValues()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, reading);
+    QFETCH(double, expected);
+    QFETCH(QStringList, problems);
+    const Reading *read = readingNamed(reading);
+    QVERIFY2(read, qPrintable(reading));
+    QVERIFY(writeIni(ini));
+    for (const QString &problem : problems)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem)); // also in the log, once
+
+    QCOMPARE(read->read(), expected);
+    QCOMPARE(rangeFileProblems(), problems);
+}
+
+// Keys no reader asks for: a speed outside the serial table, a frame key
+// without _min or _max, another group.
+void TstRangeFile::unreadKeysAreIgnored()
+{
+    QVERIFY(writeIni("[Frames]\nfoo=bar\n[Serial Timeout]\n14400=99\n[Other]\n9600=x\n"));
+    checkBuiltIn();
+    QCOMPARE(rangeFileProblems(), QStringList());
+}
+
+void TstRangeFile::editDuringRunIsNoticed_data()
+{
+    // An empty text stands for no file.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<double>("valueBefore");
+    QTest::addColumn<double>("valueAfter");
+    QTest::addColumn<QStringList>("problemsBefore");
+    QTest::addColumn<QStringList>("problemsAfter");
+
+    QTest::newRow("same size, new value") << QByteArray("[Frames]\n19200_max=40\n")
+                                          << QByteArray("[Frames]\n19200_max=41\n") << "frame max 19200" << 40.0
+                                          << 41.0 << QStringList() << QStringList();
+    QTest::newRow("bad value corrected") << QByteArray("[Serial Timeout]\n9600=65536\n")
+                                         << QByteArray("[Serial Timeout]\n9600=655\n") << "serial timeout 9600"
+                                         << 214.0 << 655.0
+        << QStringList{"diz.ini: Serial Timeout/9600 = 65536 is not a timeout of 0 to 10000; using 214"}
+        << QStringList();
+    QTest::newRow("good value spoilt") << QByteArray("[Ratio]\n19200_2_16_1_2=0.016\n")
+                                       << QByteArray("[Ratio]\n19200_2_16_1_2=nan\n") << "avg rate 19200/16"
+                                       << 26064.0 << 23760.0 << QStringList()
+        << QStringList{"diz.ini: Ratio/19200_2_16_1_2 = nan is not a finite number of 0 or more; using 0"};
+    QTest::newRow("file appears") << QByteArray() << QByteArray("[Frames]\n19200_min=4\n") << "frame min 19200"
+                                  << 1.0 << 4.0 << QStringList() << QStringList();
+    QTest::newRow("file disappears") << QByteArray("[Frames]\n19200_min=4\n") << QByteArray() << "frame min 19200"
+                                     << 4.0 << 1.0 << QStringList() << QStringList();
+    QTest::newRow("grows past 64 KB") << QByteArray("[Frames]\n19200_max=40\n") << paddedIni(70 * 1024)
+                                      << "frame max 19200" << 40.0 << 50.0 << QStringList()
+        << QStringList{"diz.ini is 70 KB, larger than 64 KB; ignored, using the built-in values"};
+}
+
+void TstRangeFile::editDuringRunIsNoticed()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, reading);
+    QFETCH(double, valueBefore);
+    QFETCH(double, valueAfter);
+    QFETCH(QStringList, problemsBefore);
+    QFETCH(QStringList, problemsAfter);
+    const Reading *read = readingNamed(reading);
+    QVERIFY2(read, qPrintable(reading));
+
+    if (!before.isEmpty())
+        QVERIFY(writeIni(before, writtenAt(1)));
+    for (const QString &problem : problemsBefore)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    QCOMPARE(read->read(), valueBefore);
+    QCOMPARE(rangeFileProblems(), problemsBefore);
+    const int generation = rangeFileGeneration();
+    QCOMPARE(read->read(), valueBefore);
+    QCOMPARE(rangeFileGeneration(), generation); // an unchanged file is not read again
+
+    if (after.isEmpty())
+        QVERIFY(QFile::remove(FileName));
+    else
+        QVERIFY(writeIni(after, writtenAt(2)));
+    for (const QString &problem : problemsAfter)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    QCOMPARE(read->read(), valueAfter);
+    QCOMPARE(rangeFileGeneration(), generation + 1);
+    QCOMPARE(rangeFileProblems(), problemsAfter);
+}
+
+// Same name, size and time in two working directories: the second one's values count.
+void TstRangeFile::anotherWorkingDirectoryIsAnotherFile()
+{
+    QVERIFY(writeIni("[Frames]\n19200_max=40\n"));
+    QCOMPARE(RadioCalc::frameMax(19200), quint8(40));
+    {
+        TempWorkDir other;
+        QVERIFY(writeIni("[Frames]\n19200_max=41\n"));
+        QCOMPARE(RadioCalc::frameMax(19200), quint8(41));
+    }
+    QCOMPARE(RadioCalc::frameMax(19200), quint8(40));
+}
+
+void TstRangeFile::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("frameMax");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("64 KB") << 64 * 1024 << 40 << QStringList();
+    QTest::newRow("a byte more") << 64 * 1024 + 1 << 50
+                                 << QStringList{"diz.ini is 65 KB, larger than 64 KB; ignored, using the built-in values"};
+}
+
+void TstRangeFile::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(int, frameMax);
+    QFETCH(QStringList, problems);
+    const QByteArray text = paddedIni(size);
+    QCOMPARE(text.size(), size);
+    QVERIFY(writeIni(text));
+    for (const QString &problem : problems)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    QCOMPARE(int(RadioCalc::frameMax(19200)), frameMax);
+    QCOMPARE(rangeFileProblems(), problems);
+}
+
+// A 5 MB file whose every line is in a group the calculations read: parsing it
+// took some 120 ms, and every lookup parsed it again.
+void TstRangeFile::largeFileIsIgnoredOnce()
+{
+    constexpr int Lookups = 1000;
+    const QByteArray text = paddedIni(5 * 1024 * 1024);
+    QVERIFY(writeIni(text));
+    const QString problem = QStringLiteral("diz.ini is 5 MB, larger than 64 KB; ignored, using the built-in values");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+
+    QElapsedTimer timer;
+    timer.start();
+    int sum = 0;
+    for (int i = 0; i < Lookups; ++i)
+        sum += RadioCalc::frameMax(19200);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%d lookups with a 5 MB diz.ini: %lld ms", Lookups, elapsed);
+
+    QCOMPARE(sum, Lookups * 50);
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QCOMPARE(rangeFileProblems(), QStringList{problem});
+    const int generation = rangeFileGeneration();
+    checkBuiltIn();
+    QCOMPARE(rangeFileGeneration(), generation);
+}
+
+QTEST_MAIN(TstRangeFile)
+#include "tst_rangefile.moc"
