@@ -6,6 +6,7 @@
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
+#include "model/rangefile.h"
 #include "model/settingsfile.h"
 #include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
@@ -595,6 +596,7 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
 // the model holds is marked instead (DeviceMark) and the model keeps it.
 void MainWindow::refreshAll()
 {
+    sayRangeFileProblems();
     ++refreshDepth;
     refreshSerial();
     refreshRadio();
@@ -663,6 +665,18 @@ void MainWindow::refreshRadio()
     setIdentByte(3, quint8(qBound(0.0, std::floor(index * 10 + 0.5), 255.0)));
     updateDistance();
     --refreshDepth;
+}
+
+void MainWindow::sayRangeFileProblems()
+{
+    // "diz.ini" is read again only when it changes; its problems are said once per reading.
+    const int generation = rangeFileGeneration();
+    if (generation == rangeFileSeen)
+        return;
+    rangeFileSeen = generation;
+    const QStringList problems = rangeFileProblems();
+    if (!problems.isEmpty())
+        status->warn(problems.join(QStringLiteral("; ")));
 }
 
 double MainWindow::shownModulationIndex() const

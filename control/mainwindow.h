@@ -96,6 +96,7 @@ private:
     double shownModulationIndex() const;
     double modulationIndexForEdits() const;
     void finishEdit();
+    void sayRangeFileProblems();
     void finishRead(const Exchange::Outcome &outcome);
     void finishWrite(const Exchange::Outcome &outcome);
     QString noAnswerText(const Exchange::Outcome &outcome) const;
@@ -172,6 +173,7 @@ private:
     QString firmwareText;
     QString hardwareText;
     StatusLine *status;
+    int rangeFileSeen = -1;
     // A configuration the user has seen for the modem on the open port.
     bool configurationSeen = false;
 };

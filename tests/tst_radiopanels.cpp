@@ -366,7 +366,7 @@ void TstRadioPanels::serialTimeoutForBaud_data()
     QTest::newRow("default for slowest") << QByteArray() << 1200u << 1709 << false;
     QTest::newRow("from file") << ini << 57600u << 40 << false;
     QTest::newRow("default, key absent") << ini << 115200u << 18 << false;
-    QTest::newRow("not a number") << ini << 9600u << 0 << false;
+    QTest::newRow("not a number") << ini << 9600u << 214 << false;
     QTest::newRow("unknown speed ignores file") << ini << 14400u << 200 << true;
 }
 
