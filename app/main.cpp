@@ -6,8 +6,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     configureApplication();
+    const StartOptions options = parseStartOptions(app.arguments());
 
-    // The window, the device link and the shared data live until the process ends.
-    createAppObjects();
+    // The window, the device link and the model live until the process ends.
+    const AppObjects objects = createAppObjects();
+    applyStartOptions(objects, options);
     return app.exec();
 }

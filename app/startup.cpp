@@ -6,6 +6,7 @@
 #include "link/exchange.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -61,6 +62,7 @@ void configureApplication()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
     QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+    QCoreApplication::setApplicationVersion(MainWindow::Version);
 }
 
 AppObjects createAppObjects()
@@ -73,4 +75,35 @@ AppObjects createAppObjects()
     centreOnScreen(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);
     return objects;
+}
+
+StartOptions parseStartOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate("main", "Configurator of the Diz radio modem."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QCoreApplication::translate("main", "Append the serial traffic to FILE (also: DIZ_TRACE=FILE)."),
+        QStringLiteral("FILE"));
+    parser.addOption(trace);
+    parser.process(arguments);
+
+    StartOptions options;
+    options.traceFile = parser.isSet(trace) ? parser.value(trace) : qEnvironmentVariable("DIZ_TRACE");
+    return options;
+}
+
+void applyStartOptions(const AppObjects &objects, const StartOptions &options)
+{
+    if (options.traceFile.isEmpty())
+        return;
+    QString error;
+    if (objects.exchange->setTraceFile(options.traceFile, &error))
+        objects.window->showOutcome(
+            QCoreApplication::translate("main", "Tracing the serial traffic to %1").arg(options.traceFile), false);
+    else
+        objects.window->showOutcome(
+            QCoreApplication::translate("main", "No trace: %1 (%2)").arg(options.traceFile, error), true);
 }

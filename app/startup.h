@@ -1,6 +1,9 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
+#include <QString>
+#include <QStringList>
+
 class ConfigModel;
 class Exchange;
 class MainWindow;
@@ -11,6 +14,16 @@ struct AppObjects {
     Exchange *exchange;
     MainWindow *window;
 };
+
+// What the command line and the environment ask of a start.
+struct StartOptions {
+    QString traceFile; // --trace FILE, or DIZ_TRACE
+};
+
+// Parses the command line (exits for --help and --version).
+StartOptions parseStartOptions(const QStringList &arguments);
+// Starts what the options ask for; a problem is said in the window's status bar.
+void applyStartOptions(const AppObjects &objects, const StartOptions &options);
 
 // Gives the application its style and its identity in the settings store
 // (the remembered port lives there). Call once the QApplication exists.

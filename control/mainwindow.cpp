@@ -382,6 +382,14 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         status->warn(tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
 }
 
+void MainWindow::showOutcome(const QString &text, bool failure)
+{
+    if (failure)
+        status->warn(text);
+    else
+        status->say(text);
+}
+
 void MainWindow::slPortError(QString portName, QString reason)
 {
     qCDebug(lcWindow) << "cannot open" << portName;
@@ -415,7 +423,6 @@ void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool ena
 
 void MainWindow::slSetProgress(uchar percent)
 {
-    qCDebug(lcWindow) << "??????????????";
     // QProgressBar repaints at once whenever its text changes, and progress is
     // reported while the link's next request waits to be sent: the value is
     // set now, the painting waits for the event loop.
@@ -426,11 +433,9 @@ void MainWindow::slSetProgress(uchar percent)
     progressBar->setUpdatesEnabled(true);
 }
 
-void MainWindow::slRequest(uchar countParsers, TypeParser typeParser, QByteArray request)
+void MainWindow::slRequest(uchar, TypeParser typeParser, QByteArray request)
 {
-    qCDebug(lcWindow) << "mainwindow" << "slRequest" << 1066 << countParsers;
     if (typeParser == TypeParser::TestPoll) {
-        qCDebug(lcWindow) << "mainwindow" << "slRequest" << 1069;
         testPanel->addRect(request);
     }
 }
@@ -507,7 +512,6 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
-    qCDebug(lcWindow) << "!!!!!!!!!!!!!!!!!!!!" << int(type);
     const bool block = type == TypeParser::ReadSettings || type == TypeParser::ReadRadioSetup
                     || type == TypeParser::ReadFs;
     // During a sequence the blocks are held: a READ is taken over when it has
@@ -565,8 +569,8 @@ void MainWindow::applyRadioSetup(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeRadioSetup(val.first()))
         return;
-    qCDebug(lcWindow) << "!!!!!!!!!!!! modulationIndex" << model->deviationSteps() * DeviationStepHz;
-    qCDebug(lcWindow) << "!!!!!!!!!!!! rate" << rateOfWord(model->rateWord());
+    qCDebug(lcWindow) << "radio setup read: deviation" << model->deviationSteps() * DeviationStepHz << "Hz, rate"
+                      << rateOfWord(model->rateWord()) << "bit/s";
     refreshRadio();
 }
 
@@ -640,7 +644,7 @@ void MainWindow::refreshRadio()
     DeviceMark::showInt(radio, QStringLiteral("Synchro Bits"), model->syncBits(), QString::number(model->syncBits()));
     DeviceMark::showInt(radio, QStringLiteral("Quality"), model->syncBits(),
                         tr("%1 sync bits").arg(model->syncBits()));
-    qCDebug(lcWindow) << "#########################################" << model->preambleBytes() << model->syncBits();
+    qCDebug(lcWindow) << "shown: preamble" << model->preambleBytes() << "sync bits" << model->syncBits();
     const int powerIndex = tables->indexOfTxPower(model->txPower());
     DeviceMark::showInt(radio, QStringLiteral("Power"), powerIndex,
                         QStringLiteral("0x%1").arg(QString::number(model->txPower(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
@@ -782,7 +786,7 @@ void MainWindow::slValueChange(QString name, int val)
     if (handled && logged)
         qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     else
-        qCDebug(lcWindow) << "!!! Param absent:" << name << val;
+        qCDebug(lcWindow) << "no parameter:" << name << val;
     updateDistance();
     finishEdit();
 }
@@ -800,15 +804,13 @@ void MainWindow::slValueChange(QString name, double val)
     if (refreshDepth > 0)
         return;
     if (!name.startsWith(QLatin1String("Modulation Index"))) {
-        qCDebug(lcWindow) << "!!! Param absent:" << name << val;
+        qCDebug(lcWindow) << "no parameter:" << name << val;
         return;
     }
     ++editDepth;
-    qCDebug(lcWindow) << val;
     // Both boxes hold the index the deviation is derived from.
     radioPanel->setValue(QStringLiteral("Modulation Index"), val);
     deriveDeviation(val);
-    qCDebug(lcWindow) << model->deviationSteps();
     updateRxFilter();
     setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
     qCDebug(lcWindow) << "Set param:" << name << "=" << val;

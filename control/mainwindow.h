@@ -51,6 +51,9 @@ public:
 
     const IdentCode &identificationCode() const { return identCode; }
 
+    // Says an outcome of the program's own in the status bar.
+    void showOutcome(const QString &text, bool failure);
+
 signals:
     void sgPortOpen(QString portName);
     void sgWrite();

@@ -86,7 +86,7 @@ int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBy
     const double x = n / speed + q / frameBytes;
     const double y = x / (10.0 * frameBytes / speed);
     const int result = toIntClamped(ceilOfComputed(y * speed));
-    qCDebug(lcWindow) << q << n << n / speed << y << result;
+    qCDebug(lcWindow) << "average rate: correction" << q << "radio bits" << n << "ratio" << y << "->" << result;
     return result;
 }
 
@@ -97,7 +97,7 @@ double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameB
     const double n = radioBitsPerFrame(preamble, syncBits, a, b, frameBytes);
     const double t = n / avgRate + 10.0 * frameBytes / speed;
     const double result = ceilOfComputed((t * 1000 + 0.5) * 10) / 10;
-    qCDebug(lcWindow) << speed << n << 10.0 * frameBytes / speed << avgRate << result;
+    qCDebug(lcWindow) << "frame time at" << speed << "bit/s, radio bits" << n << "at" << avgRate << "->" << result << "ms";
     return result;
 }
 

@@ -40,11 +40,16 @@ bool Exchange::portOpen(QString portName)
         ++openCount;
         readSettings();
     } else {
-        emit sgPortError(portName, openFailure());
+        emit sgPortError(portName, openFailure(portName));
     }
     const bool open = port->isOpen();
     emit sgPortOpen(open);
     return open;
+}
+
+bool Exchange::setTraceFile(const QString &path, QString *error)
+{
+    return trace.setFile(path, error);
 }
 
 bool Exchange::readSettings()
@@ -60,7 +65,8 @@ bool Exchange::writeSettings()
 bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &steps)
 {
     if (!port->isOpen() || running) {
-        qCDebug(lcLink) << "sequence refused:" << sequence << (running ? "another runs" : "port closed");
+        trace.event(QStringLiteral("refused %1: %2").arg(sequence == Sequence::Read ? "READ" : "WRITE",
+                                                           running ? "another sequence runs" : "port closed"));
         return false;
     }
     stopTest();
@@ -90,7 +96,7 @@ bool Exchange::isTestRunning() const
 
 bool Exchange::startTest(QByteArray list)
 {
-    qCDebug(lcLink) << "startTest" << list.toHex(' ');
+    trace.event(QStringLiteral("stability check %1").arg(QString::fromLatin1(list.toHex(' '))));
     if (running || !port->isOpen())
         return false;
     stopTest();
@@ -170,6 +176,8 @@ QByteArray Exchange::getTestRequest(uchar index)
 
 void Exchange::slRequest(QByteArray request)
 {
+    if (auto *parser = qobject_cast<Parser *>(sender()))
+        trace.sent(parser->kind(), request, parser->attempt() > 0);
     if (!parsers.isEmpty() && parsers.first()->kind() == TypeParser::TestPoll)
         emit sgRequest(uchar(parsers.size()), TypeParser::TestPoll, request);
     if (port->isOpen()) {
@@ -178,7 +186,6 @@ void Exchange::slRequest(QByteArray request)
         // first: a repaint of the panels would otherwise hold the request back.
         port->flush();
     }
-    qCDebug(lcLink) << "PORT:" << request.toHex(' ');
 }
 
 void Exchange::slReadyRead()
@@ -186,14 +193,12 @@ void Exchange::slReadyRead()
     if (parsers.isEmpty() || !port->isOpen())
         return; // the bytes wait in the port for the next request
     const QByteArray chunk = port->readAll();
-    qCDebug(lcLink) << "slReadyRead" << "baResive" << chunk.toHex(' ');
     if (chunk.isEmpty())
         return;
 
     Parser *head = parsers.first();
     const TypeParser kind = head->kind();
-    if (kind == TypeParser::ReadFirmware)
-        qCDebug(lcLink) << "slReadyRead" << "baResive" << chunk.toHex(' ');
+    trace.received(kind, chunk);
 
     QByteArrayList fields;
     if (!head->match(chunk, &fields))
@@ -213,7 +218,6 @@ void Exchange::slReadyRead()
     if (running)
         ++outcome.answered;
     removeHead();
-    qCDebug(lcLink) << "slReadyRead" << "Remove Parser";
     const bool last = parsers.isEmpty();
     if (!last)
         start(false);
@@ -232,8 +236,7 @@ void Exchange::slTimeout()
         endPollWindow(head);
         return;
     }
-    if (head->kind() == TypeParser::ReadFirmware)
-        qCDebug(lcLink) << "2222222";
+    trace.timedOut(head->kind());
     // Given up: the sequence goes on with what did arrive, and ends
     // incomplete. A modem that does not answer the first request is not
     // there: nothing after it can succeed, so the sequence ends at once.
@@ -250,8 +253,6 @@ void Exchange::slTimeout()
         }
     }
     removeHead();
-    if (!parsers.isEmpty())
-        qCDebug(lcLink) << "slTimeout" << "Start next parser";
     nextRequest();
 }
 
@@ -259,11 +260,12 @@ void Exchange::endPollWindow(Parser *head)
 {
     const uchar count = uchar(parsers.size());
     const QByteArray request = head->request();
-    qCDebug(lcLink) << "slTimeout";
-    if (head->matched())
+    if (head->matched()) {
         emit sgOk(count, TypeParser::TestPoll, request);
-    else
+    } else {
+        trace.timedOut(TypeParser::TestPoll);
         emit sgTimeOut(count, TypeParser::TestPoll, request);
+    }
 
     if (parsers.value(0) != head || adreses.isEmpty())
         return; // stopped by a receiver
@@ -272,7 +274,6 @@ void Exchange::endPollWindow(Parser *head)
         testIndex = 0;
     head->setRequest(getTestRequest(testIndex));
     head->setAnswer(testPollAnswer(quint8(adreses.at(testIndex))));
-    qCDebug(lcLink) << "slTimeout" << "Start parser";
     head->start();
 }
 
@@ -300,9 +301,8 @@ void Exchange::dropParser(Parser *parser)
     parser->deleteLater();
 }
 
-QString Exchange::openFailure() const
+QString Exchange::openFailure(const QString &name) const
 {
-    const QString name = port->portName();
     switch (port->error()) {
     case QSerialPort::DeviceNotFoundError:
         return tr("Port %1 was not found (unplugged?)").arg(name);
@@ -328,7 +328,7 @@ void Exchange::onPortError(QSerialPort::SerialPortError error)
     if (!port->isOpen()
         || (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
         return;
-    qCDebug(lcLink) << "port lost:" << error << port->errorString();
+    trace.event(QStringLiteral("port lost: %1").arg(port->errorString()));
     // Closing from inside the port's own notification is unsafe; do it once that has returned.
     const quint32 opening = openCount;
     QMetaObject::invokeMethod(

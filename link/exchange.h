@@ -2,6 +2,7 @@
 #define EXCHANGE_H
 
 #include "link/requestcatalogue.h"
+#include "link/traffictrace.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -52,7 +53,8 @@ public:
     bool isSequenceRunning() const { return running.has_value(); }
     bool isTestRunning() const;
     bool isOpen() const { return port->isOpen(); }
-    QString portName() const { return port->portName(); }
+    // Also writes the serial traffic to `path`; false (with the reason) if it cannot be opened.
+    bool setTraceFile(const QString &path, QString *error);
 
     // Starts the stability check over `adreses`, polled in turn until
     // stopTest(). Refused (false) while a sequence runs or the port is closed;
@@ -102,7 +104,8 @@ private slots:
 private:
     bool queueSequence(Sequence sequence, const QVector<SequenceStep> &steps);
     void finishSequence();
-    QString openFailure() const;
+    // Why the port of that name (as the user chose it) did not open.
+    QString openFailure(const QString &name) const;
     void removeHead();
     void dropParser(Parser *parser);
     void nextRequest();
@@ -115,6 +118,7 @@ private:
     QByteArray adreses;
     quint8 testIndex = 0;
     ConfigModel *model;
+    TrafficTrace trace;
     std::optional<Sequence> running;
     Outcome outcome;
     quint16 progressTotal = 0;

@@ -1,6 +1,5 @@
 #include "link/parser.h"
 
-#include "model/logging.h"
 
 #include <QTimer>
 
@@ -20,7 +19,6 @@ Parser::Parser(const RequestSpec &spec, QObject *parent)
 
 void Parser::start()
 {
-    qCDebug(lcLink) << "start" << typeParserName(kind_);
     attempts = 0;
     timer->start();
     doRequest();
@@ -33,7 +31,6 @@ void Parser::stop()
 
 void Parser::setRequest(const QByteArray &bytes)
 {
-    qCDebug(lcLink) << "parser.cpp" << "setRequest" << request_.toHex(' ');
     request_ = bytes;
 }
 
@@ -53,7 +50,6 @@ void Parser::slTimer()
 
 void Parser::doRequest()
 {
-    qCDebug(lcLink) << "parser.cpp" << "doRequest" << request_.toHex(' ');
     // A resend discards whatever partial reply the previous send collected.
     resetMatcher();
     emit sgRequest(request_);
@@ -61,7 +57,6 @@ void Parser::doRequest()
 
 void Parser::doTimeout()
 {
-    qCDebug(lcLink) << "doTimeout" << typeParserName(kind_);
     // The timer keeps running: the owner either drops this parser or restarts it.
     emit sgTimeout();
 }

@@ -32,6 +32,8 @@ public:
     bool keepAfterMatch() const { return keepAfterMatch_; }
     // A reply matched since the last send and no later byte broke the pattern.
     bool matched() const { return matched_; }
+    // 0 for the first send since start(), then 1, 2, ... for resends.
+    int attempt() const { return attempts; }
 
     // Feeds a chunk to the matcher. Returns true when the pattern completed,
     // with the captured fields in `out`; the chunk's remaining bytes are dropped.

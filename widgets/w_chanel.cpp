@@ -96,7 +96,6 @@ int W_Chanel::nearestToCurrent() const
 
 void W_Chanel::setChannel(int n)
 {
-    qCDebug(lcPanels) << n;
     // Signals stay on: checking a new button reports the choice through slChange().
     for (int i = 0; i < buttons.size(); ++i) {
         W_Pb *button = buttons.at(i);
@@ -115,7 +114,6 @@ void W_Chanel::slChange(bool checked)
     auto *source = qobject_cast<W_Pb *>(sender());
     if (!source)
         return;
-    qCDebug(lcPanels) << (checked ? "true" : "false") << "111";
 
     if (!checked) {
         // A channel cannot be switched off, only replaced.

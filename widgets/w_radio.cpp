@@ -66,8 +66,6 @@ W_Radio::W_Radio(QWidget *parent)
             [this](int v) { common->setValue(QStringLiteral("Frame size"), v); });
     // Channel buttons are built after the walk, so their choice is forwarded here.
     connect(chanel, &W_Chanel::sgTextChangeCustom, this, [this](const QString &name, const QString &val) {
-        qCDebug(lcPanels) << name;
-        qCDebug(lcPanels) << val;
         emit sgTextChange(name, val);
     });
 

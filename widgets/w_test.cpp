@@ -223,7 +223,7 @@ void W_Test::addRect(const QByteArray &request)
 void W_Test::okRect(const QByteArray &request)
 {
     if (W_Adres *row = findAdres(request)) {
-        qCDebug(lcPanels).noquote() << QString(33, QLatin1Char('!')) << row->adres();
+        qCDebug(lcPanels) << "answered: address" << row->adres();
         row->markOk();
     }
 }
@@ -231,7 +231,7 @@ void W_Test::okRect(const QByteArray &request)
 void W_Test::errRect(const QByteArray &request)
 {
     if (W_Adres *row = findAdres(request)) {
-        qCDebug(lcPanels).noquote() << QString(35, QLatin1Char('?')) << row->adres();
+        qCDebug(lcPanels) << "no answer: address" << row->adres();
         row->markError();
     }
 }

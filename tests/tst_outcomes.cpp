@@ -1,0 +1,310 @@
+// Every outcome is said in the status bar, in words, and a failure never
+// reads as success: run against the simulator program and a scripted modem.
+
+#include "control/mainwindow.h"
+#include "link/exchange.h"
+#include "model/configmodel.h"
+#include "support/appundertest.h"
+#include "support/bytes.h"
+#include "support/fakemodem.h"
+#include "support/simprocess.h"
+#include "support/testsettings.h"
+#include "support/workdir.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int QuickSequenceMs = 15000;
+
+bool isWarning(const AppUnderTest &app)
+{
+    auto *label = app.window()->findChild<QLabel *>(QStringLiteral("status"));
+    return label && label->styleSheet().contains(QLatin1String("color"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TstOutcomes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void connectReadWriteSaySo();
+    void silentModemFoundInSeconds();
+    void busyPortSaysSo();
+    void missingPortSaysSo();
+    void modemStoringSomethingElse();
+    void modemGoneDuringWrite();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void shortFileSaysWhatItLoaded();
+    void savesSayWhereOrWhyNot();
+    void traceNamesEveryExchange();
+
+private:
+    QTemporaryDir settingsDir;
+    QTemporaryDir files;
+};
+
+void TstOutcomes::initTestCase()
+{
+    useTestSettings(QStringLiteral("TstOutcomes"), settingsDir.path());
+    QLoggingCategory::setFilterRules(QStringLiteral("diz.*.debug=false"));
+    QVERIFY2(QFileInfo(SimProcess::program()).isExecutable(), qPrintable(SimProcess::program()));
+}
+
+void TstOutcomes::connectReadWriteSaySo()
+{
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace", "--firmware", "3.1.7", "--hardware", "DIZ-50868-485"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("Connected to %1 \u2014 firmware 3.1.7, hardware Diz-50868-485 [ZAVU_v5]")
+                                   .arg(sim.devicePath()));
+    QVERIFY(!isWarning(app));
+
+    QVERIFY(app.runSequence(QStringLiteral("READ"), QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("READ complete (10 of 10 replies)"));
+    QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("WRITE complete \u2014 verified"));
+    QCOMPARE(sim.state().toHex(' '), app.model().toHex(' '));
+
+    app.press(QStringLiteral("pbOpen"));
+    QVERIFY(app.statusText().startsWith(QStringLiteral("Disconnected from")));
+    // The tooltip keeps the last few outcomes, newest first.
+    const QString history = app.window()->findChild<QLabel *>(QStringLiteral("status"))->toolTip();
+    QVERIFY(history.indexOf(QStringLiteral("Disconnected")) < history.indexOf(QStringLiteral("WRITE complete")));
+    QVERIFY(history.contains(QStringLiteral("READ complete")));
+}
+
+void TstOutcomes::silentModemFoundInSeconds()
+{
+    TempWorkDir workDir;
+    SimProcess sim({"--silent"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    const QByteArray before = app.model();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequenceEnd(10000));
+    const qint64 ms = clock.elapsed();
+    qInfo("silent modem reported after %lld ms", ms);
+    QVERIFY(ms < 7000);
+    QVERIFY2(app.statusText().startsWith(QStringLiteral("No answer from the modem on %1").arg(sim.devicePath())),
+             qPrintable(app.statusText()));
+    QVERIFY(app.statusText().contains(QStringLiteral("ConfigMode, 2 tries")));
+    QVERIFY(isWarning(app));
+    // Nothing after the first request was sent; the port stays open for another READ.
+    QCOMPARE(sim.requestCount(QByteArray()), 2);
+    QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Disconnect"));
+    QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
+    QVERIFY(!app.button(QStringLiteral("WRITE"))->isEnabled());
+    QVERIFY(app.progress()->value() < 100);
+    QCOMPARE(app.model(), before);
+}
+
+void TstOutcomes::busyPortSaysSo()
+{
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    QSerialPort holder(sim.devicePath());
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(!app.connectTo(sim.devicePath()));
+    QCOMPARE(app.statusText(), QStringLiteral("Port %1 is busy (another program holds it)").arg(sim.devicePath()));
+    QVERIFY(isWarning(app));
+    QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Connect"));
+}
+
+void TstOutcomes::missingPortSaysSo()
+{
+    TempWorkDir workDir;
+    const QString gone = files.filePath(QStringLiteral("no-such-port"));
+    AppUnderTest app(gone);
+    QSignalSpy errors(app.objects().exchange, &Exchange::sgPortError);
+    QVERIFY(!app.objects().exchange->portOpen(gone));
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(app.statusText().contains(QStringLiteral("was not found")), qPrintable(app.statusText()));
+}
+
+void TstOutcomes::modemStoringSomethingElse()
+{
+    // A modem that acknowledges every write but keeps its old settings.
+    TempWorkDir workDir;
+    FakeModem modem;
+    const QByteArray settings = settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 214);
+    const ConfigModel start;
+    modem.answer(hex("00 01"), "OK\r");
+    modem.answer(hex("00 00"), "OK\r");
+    modem.answer(hex("35 01 01"), "rf_version=CC1310/3.4\r\n");
+    modem.answer(hex("11 01 01"), "firmware=2.1,pp=DIZ-50868-485\r");
+    modem.answer(hex("10 01 01"), hex("10 1F") + settings + "OK\r\n");
+    modem.answer(hex("30 01 01"), hex("30 2F") + start.radioSetupBlock() + "OK\r\n");
+    modem.answer(hex("31 01 01"), hex("31 1F") + start.fsBlock() + "OK\r\n");
+    modem.answer(hex("32 01 01"), hex("32 1F") + start.propTxBlock() + "OK\r\n");
+    modem.answer(hex("33 01 01"), hex("33 2B") + start.propRxBlock() + "OK\r\n");
+    for (const char *write : {"01 18", "25 18", "20 28", "21 18", "22 18", "23 24", "24 01 01", "04"})
+        modem.answer(hex(write), "OK\r");
+    AppUnderTest app(modem.pty.slavePath());
+    QVERIFY(app.connectTo(modem.pty.slavePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+
+    QVERIFY(QMetaObject::invokeMethod(app.window(), "slValueChange", Q_ARG(QString, QStringLiteral("Parity")),
+                                      Q_ARG(int, 2)));
+    const QByteArray edited = app.model();
+    QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
+    QVERIFY2(app.statusText().startsWith(QStringLiteral("WRITE complete, but the modem reports different: ")),
+             qPrintable(app.statusText()));
+    QVERIFY(app.statusText().contains(QStringLiteral("parity 2 \u2192 1")));
+    QVERIFY(isWarning(app));
+    // The read-back is not taken over: the window still shows what the user meant.
+    QCOMPARE(app.model(), edited);
+}
+
+void TstOutcomes::modemGoneDuringWrite()
+{
+    TempWorkDir workDir;
+    // 10 requests of READ, then the line goes 4 requests into WRITE.
+    SimProcess sim({"--no-pace", "--hangup-after", "14"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    app.press(QStringLiteral("WRITE"));
+    QVERIFY(QTest::qWaitFor([&] { return app.button(QStringLiteral("pbOpen"))->text() == QLatin1String("Connect"); },
+                            QuickSequenceMs));
+    QVERIFY2(app.statusText().startsWith(QStringLiteral("The modem went away during WRITE: it may hold a partial")),
+             qPrintable(app.statusText()));
+    QVERIFY(app.progress()->value() < 100);
+}
+
+void TstOutcomes::refusedFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("picture") << hex("89 50 4E 47 0D 0A 1A 0A") + QByteArray(140, 'x') << "command number";
+    QTest::newRow("three bytes") << QByteArray("abc") << "too short";
+    QTest::newRow("empty") << QByteArray() << "empty";
+    QTest::newRow("too long") << ConfigModel::startupImage() + "x" << "longer than 148";
+}
+
+void TstOutcomes::refusedFilesChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TempWorkDir workDir;
+    const QString path = files.filePath(QStringLiteral("refused.diz"));
+    QVERIFY(putFile(path, bytes));
+    AppUnderTest app{QString()};
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return path; });
+    const QByteArray before = app.model();
+    app.press(QStringLiteral("Open Settings"));
+    QVERIFY2(app.statusText().startsWith(QStringLiteral("Not a settings file: ")), qPrintable(app.statusText()));
+    QVERIFY2(app.statusText().contains(reason), qPrintable(app.statusText()));
+    QVERIFY(app.statusText().endsWith(QStringLiteral("nothing changed")));
+    QVERIFY(isWarning(app));
+    QCOMPARE(app.model(), before);
+}
+
+void TstOutcomes::shortFileSaysWhatItLoaded()
+{
+    TempWorkDir workDir;
+    const QString path = files.filePath(QStringLiteral("short.diz"));
+    const QByteArray settings = settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 214);
+    QVERIFY(putFile(path, settings + "123456"));
+    AppUnderTest app{QString()};
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return path; });
+    const QByteArray before = app.model();
+    app.press(QStringLiteral("Open Settings"));
+    QVERIFY2(app.statusText().contains(QStringLiteral("holds only device settings")), qPrintable(app.statusText()));
+    QCOMPARE(app.model(), settings + before.mid(ConfigModel::SettingsSize));
+}
+
+void TstOutcomes::savesSayWhereOrWhyNot()
+{
+    TempWorkDir workDir;
+    AppUnderTest app{QString()};
+    QString answer;
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return answer; });
+
+    // A bare name gets the suffix the Open dialog lists.
+    answer = files.filePath(QStringLiteral("mymodem"));
+    app.press(QStringLiteral("Save Settings"));
+    QCOMPARE(fileBytes(answer + QStringLiteral(".diz")), app.model());
+    QVERIFY(app.statusText().startsWith(QStringLiteral("Saved settings to ")));
+    QVERIFY(app.statusText().endsWith(QStringLiteral("mymodem.diz")));
+
+    // A place that cannot be written says why, and an existing file there is left alone.
+    const QString notADirectory = files.filePath(QStringLiteral("plain"));
+    QVERIFY(putFile(notADirectory, "keep"));
+    answer = notADirectory + QStringLiteral("/inside.diz");
+    app.press(QStringLiteral("Save Settings"));
+    QVERIFY2(app.statusText().startsWith(QStringLiteral("Not saved: ")), qPrintable(app.statusText()));
+    QVERIFY(isWarning(app));
+    QCOMPARE(fileBytes(notADirectory), QByteArray("keep"));
+}
+
+void TstOutcomes::traceNamesEveryExchange()
+{
+    TempWorkDir workDir;
+    FakeModem modem;
+    modem.answer(hex("00 01"), "OK\r"); // enters configuration mode, then says nothing more
+    AppUnderTest app(modem.pty.slavePath());
+    const QString tracePath = files.filePath(QStringLiteral("trace.txt"));
+    StartOptions options;
+    options.traceFile = tracePath;
+    applyStartOptions(app.objects(), options);
+    QVERIFY(app.statusText().contains(QStringLiteral("Tracing")));
+    app.objects().exchange->setIntervalScale(0.05);
+    QVERIFY(app.connectTo(modem.pty.slavePath()));
+    QVERIFY(app.waitForSequenceEnd(QuickSequenceMs));
+
+    const QStringList lines = QString::fromUtf8(fileBytes(tracePath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    auto has = [&](const QString &pattern) {
+        return !lines.filter(QRegularExpression(QStringLiteral("^ *\\d+ ms  ") + pattern)).isEmpty();
+    };
+    QVERIFY(has(QStringLiteral("send   ConfigMode 00 01$")));
+    QVERIFY(has(QStringLiteral("recv   ConfigMode 4f 4b 0d$")));
+    QVERIFY(has(QStringLiteral("send   ReadRfVersion 35 01 01$")));
+    QVERIFY(has(QStringLiteral("resend ReadRfVersion 35 01 01$")));
+    QVERIFY(has(QStringLiteral("timeout ReadRfVersion$")));
+    QVERIFY(has(QStringLiteral("timeout ReadFs$")));
+    QVERIFY(app.statusText().startsWith(QStringLiteral("READ incomplete (1 of 10 replies")));
+
+    // A trace that cannot be written is said, and the program goes on.
+    options.traceFile = files.filePath(QStringLiteral("no-dir/trace.txt"));
+    applyStartOptions(app.objects(), options);
+    QVERIFY(app.statusText().startsWith(QStringLiteral("No trace: ")));
+}
+
+QTEST_MAIN(TstOutcomes)
+#include "tst_outcomes.moc"
