@@ -15,12 +15,18 @@ namespace {
 constexpr int MinimumWidth = 660;
 constexpr int MinimumHeight = 550;
 
-void centreOnScreen(MainWindow *window)
+void placeWindow(MainWindow *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QPoint centre = screen ? screen->availableGeometry().center() : QPoint();
     window->setMinimumHeight(MinimumHeight);
     window->setMinimumWidth(MinimumWidth);
+    if (window->restorePlacement())
+        return;
+    // First start: the size the panels need, within the screen, centred.
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, MinimumWidth, MinimumHeight);
+    const QSize wanted = window->contentsSize().boundedTo(available.size()).expandedTo(window->minimumSize());
+    window->resize(wanted);
+    const QPoint centre = available.center();
     const int x = centre.x() - window->width() / 2;
     const int y = centre.y() - window->height() / 2;
     qCDebug(lcApp) << "center.x" << x << "width()" << window->width();
@@ -71,8 +77,8 @@ AppObjects createAppObjects()
     objects.model = new ConfigModel;
     objects.exchange = new Exchange(objects.model);
     objects.window = new MainWindow(objects.model);
+    placeWindow(objects.window);
     objects.window->show();
-    centreOnScreen(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);
     return objects;
 }

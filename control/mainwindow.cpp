@@ -1,5 +1,6 @@
 #include "control/mainwindow.h"
 
+#include "control/commandmenus.h"
 #include "control/configfields.h"
 #include "control/radiocalc.h"
 #include "control/statusline.h"
@@ -18,10 +19,19 @@
 #include "widgets/w_rs485.h"
 #include "widgets/w_test.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -127,7 +137,7 @@ const MainWindow::IntEdit MainWindow::IntEdits[] = {
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Diz Конфигуратор v.%1").arg(Version));
+    setWindowTitle(titleText());
 
     auto *scrollArea = new QScrollArea;
     scrollArea->setWidgetResizable(true);
@@ -230,6 +240,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 
+    buildMenus();
     refreshAll();
     updateCommands();
 
@@ -243,11 +254,130 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     resize(minimumSizeHint());
 }
 
+namespace {
+const char *const GeometryKey = "geometry";
+const char *const WindowStateKey = "windowState";
+} // namespace
+
+bool MainWindow::restorePlacement()
+{
+    QSettings settings;
+    if (!restoreGeometry(settings.value(QLatin1String(GeometryKey)).toByteArray()))
+        return false;
+    restoreState(settings.value(QLatin1String(WindowStateKey)).toByteArray());
+    // A screen that has gone since: start as on a first start.
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(frameGeometry()))
+            return true;
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(GeometryKey), saveGeometry());
+    settings.setValue(QLatin1String(WindowStateKey), saveState());
+    QMainWindow::closeEvent(event);
+}
+
+QSize MainWindow::contentsSize() const
+{
+    // What the window needs to show every panel without scroll bars: the
+    // scroll area asks for no more than a fraction of its content on its own.
+    auto *area = findChild<QScrollArea *>();
+    const QSize before = area->minimumSize();
+    const QSize content = scrollContent->sizeHint() + QSize(2 * area->frameWidth(), 2 * area->frameWidth());
+    area->setMinimumSize(content);
+    centralPanel->layout()->invalidate();
+    const QSize needed = sizeHint().expandedTo(minimumSizeHint());
+    area->setMinimumSize(before);
+    centralPanel->layout()->invalidate();
+    return needed;
+}
+
+void MainWindow::buildMenus()
+{
+    menus = new CommandMenus(this);
+    auto button = [](QWidget *panel, const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
+
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    menus->addButton(file, tr("&Open Settings…"), button(portPanel, "Open Settings"), QKeySequence::Open);
+    menus->addButton(file, tr("&Save Settings…"), button(portPanel, "Save Settings"), QKeySequence::Save);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *modem = menuBar()->addMenu(tr("&Modem"));
+    menus->addButton(modem, tr("Connect"), button(portPanel, "pbOpen"), QKeySequence(Qt::Key_F2), true);
+    modem->addSeparator();
+    menus->addButton(modem, tr("&READ"), button(keyPanel, "READ"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    menus->addButton(modem, tr("&WRITE"), button(keyPanel, "WRITE"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    menus->addButton(modem, tr("&DEFAULT"), button(keyPanel, "DEFAULT"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    modem->addSeparator();
+    QPushButton *test = nullptr;
+    for (QPushButton *b : testPanel->findChildren<QPushButton *>())
+        if (b->isCheckable())
+            test = b;
+    menus->addButton(modem, tr("Radio &stability check (TEST / STOP)"), test, QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    QAction *keys = help->addAction(tr("&Keyboard shortcuts"), this, &MainWindow::showShortcuts);
+    keys->setShortcut(QKeySequence::HelpContents);
+    help->addAction(tr("&About Diz"), this, &MainWindow::showAbout);
+    help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
+}
+
+QString MainWindow::shortcutsText() const
+{
+    QStringList lines;
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            lines << QStringLiteral("%1\t%2")
+                         .arg(action->shortcut().toString(QKeySequence::NativeText), action->text().remove(QLatin1Char('&')));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void MainWindow::showShortcuts()
+{
+    showInfoWindow(QStringLiteral("shortcuts"), tr("Keyboard shortcuts"), shortcutsText());
+}
+
+void MainWindow::showAbout()
+{
+    showInfoWindow(QStringLiteral("about"), tr("About Diz"),
+                   tr("Diz %1 \u2014 configurator of the Diz radio modem (RS-485 over 868 MHz)\n"
+                      "Qt %2 (built with %3)\nBuilt %4")
+                       .arg(Version, QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR),
+                            QStringLiteral(__DATE__)));
+}
+
+void MainWindow::showInfoWindow(const QString &name, const QString &title, const QString &text)
+{
+    // A window beside the main one, not a box that stops everything.
+    auto *info = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    if (!info) {
+        info = new QWidget(this, Qt::Window);
+        info->setObjectName(name);
+        auto *layout = new QVBoxLayout(info);
+        auto *label = new QLabel(info);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(label);
+    }
+    info->setWindowTitle(title);
+    info->findChild<QLabel *>()->setText(text);
+    info->show();
+    info->raise();
+}
+
 // ---------------------------------------------------------------- commands and reports
 
 void MainWindow::openPort(int val)
 {
-    setWindowTitle(QStringLiteral("Diz Конфигуратор %1").arg(Version));
+    setWindowTitle(titleText());
     const bool wasOpen = portPanel->isConnected();
     const QString port = portPanel->currentPortName();
     connecting = !wasOpen;
@@ -382,6 +512,11 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         status->warn(tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
 }
 
+QString MainWindow::titleText()
+{
+    return QStringLiteral("Diz Конфигуратор v.%1").arg(Version);
+}
+
 void MainWindow::showOutcome(const QString &text, bool failure)
 {
     if (failure)
@@ -410,6 +545,8 @@ void MainWindow::updateCommands()
     // or a sequence starting (the link stopped the check for it), ends it and
     // gives the rows back.
     testPanel->setPortOpen(open && idle);
+    if (menus)
+        menus->refresh();
 }
 
 void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot)
@@ -561,8 +698,8 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
         hardware = QStringLiteral("Diz-50868-485 [ZAVU_v5]");
     firmwareText = firmware;
     hardwareText = hardware;
-    setWindowTitle(QStringLiteral("Diz Конфигуратор %1   Hardware: %2   Firmware: %3")
-                       .arg(Version, hardware, firmware));
+    // The modem's own firmware; the radio module's is in the radio panel.
+    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(hardware, firmware));
 }
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
@@ -942,6 +1079,8 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
     const int h = height();
     setFixedHeight(show ? h + FreezePanelHeight : h - FreezePanelHeight);
     freezePanel->setVisible(show);
+    if (show)
+        findChild<QScrollArea *>()->ensureWidgetVisible(freezePanel);
 }
 
 // ---------------------------------------------------------------- settings files

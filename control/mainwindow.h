@@ -16,6 +16,7 @@ class ConfigModel;
 class ParamTables;
 class QProgressBar;
 class StatusLine;
+class CommandMenus;
 class QVBoxLayout;
 class W_ComPort;
 class W_FreezProtection;
@@ -53,6 +54,21 @@ public:
 
     // Says an outcome of the program's own in the status bar.
     void showOutcome(const QString &text, bool failure);
+
+    // The size that shows every panel without scroll bars.
+    QSize contentsSize() const;
+    // Puts the window where it was when it last closed, if that still fits a
+    // screen; false on a first start.
+    bool restorePlacement();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // "Diz Конфигуратор v.2.2.19", the start of every title.
+    static QString titleText();
+    // The menu actions with shortcuts, one per line.
+    QString shortcutsText() const;
 
 signals:
     void sgPortOpen(QString portName);
@@ -99,6 +115,10 @@ private:
     double shownModulationIndex() const;
     double modulationIndexForEdits() const;
     void finishEdit();
+    void buildMenus();
+    void showShortcuts();
+    void showAbout();
+    void showInfoWindow(const QString &name, const QString &title, const QString &text);
     void sayRangeFileProblems();
     void finishRead(const Exchange::Outcome &outcome);
     void finishWrite(const Exchange::Outcome &outcome);
@@ -176,6 +196,7 @@ private:
     QString firmwareText;
     QString hardwareText;
     StatusLine *status;
+    CommandMenus *menus = nullptr;
     int rangeFileSeen = -1;
     // A configuration the user has seen for the modem on the open port.
     bool configurationSeen = false;

@@ -124,7 +124,7 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
         QString hardware = fieldText(fields.at(1)).remove(QStringLiteral("pp="));
         if (hardware == QLatin1String("DIZ-50868-485[ZAVU_v5]") || hardware == QLatin1String("DIZ-50868-485"))
             hardware = QStringLiteral("Diz-50868-485 [ZAVU_v5]");
-        title = QStringLiteral("Diz Конфигуратор ") + MainWindow::Version + QStringLiteral("   Hardware: ")
+        title = MainWindow::titleText() + QStringLiteral("   Hardware: ")
               + hardware + QStringLiteral("   Firmware: ") + fieldText(fields.at(0));
     }
     FUZZ_CHECK(app.window->windowTitle() == title);

@@ -210,7 +210,7 @@ void TstE2e::connectShowsModem()
     qInfo("paced READ on connect: %lld ms", clock.elapsed());
 
     QCOMPARE(window->windowTitle(),
-             QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0"));
+             QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0"));
     QCOMPARE(app.control<QLineEdit>("Radio module")->text(), QStringLiteral("CC1310"));
     QCOMPARE(app.control<QLineEdit>("FirmWare")->text(), QStringLiteral("2.9"));
     QVERIFY(withText<QRadioButton>(window, "9600 bps")->isChecked());
@@ -477,8 +477,8 @@ void TstE2e::dropsAndGarbledReplies()
     QCOMPARE(app.button("WRITE")->isEnabled(), whole);
     QCOMPARE(window->windowTitle(),
              arrived(readFirmware)
-                 ? QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0")
-                 : QStringLiteral("Diz Конфигуратор 2.2.19"));
+                 ? QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0")
+                 : QStringLiteral("Diz Конфигуратор v.2.2.19"));
     QCOMPARE(app.control<QLineEdit>("Radio module")->text(),
              arrived(readRfVersion) ? QStringLiteral("CC1310") : QString());
 }

@@ -259,7 +259,7 @@ void TstMainWindow::firmwareInTitle_data()
     QTest::addColumn<QByteArray>("firmware");
     QTest::addColumn<QByteArray>("hardware");
     QTest::addColumn<QString>("title");
-    const QString prefix = QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: ");
+    const QString prefix = QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: ");
     QTest::newRow("model") << QByteArray("1.2") << QByteArray("DIZ-50868-485")
                            << prefix + "Diz-50868-485 [ZAVU_v5]   Firmware: 1.2";
     QTest::newRow("model with pp=") << QByteArray("3.0") << QByteArray("pp=DIZ-50868-485[ZAVU_v5]")

@@ -108,7 +108,7 @@ void TstWiring::openReadWriteClose()
 
     // What the modem holds is now what the window shows.
     QCOMPARE(window->windowTitle(),
-             QStringLiteral("Diz Конфигуратор 2.2.19   Hardware: Diz-50868-485 [ZAVU_v5]   Firmware: 2.1"));
+             QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: Diz-50868-485 [ZAVU_v5]   Firmware: 2.1"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Radio module"))->text(), QStringLiteral("CC1310"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("FirmWare"))->text(), QStringLiteral("3.4"));
     QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("Parity"))->currentIndex(), 1);
@@ -153,7 +153,7 @@ void TstWiring::openReadWriteClose()
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     QVERIFY(!app.button(QStringLiteral("READ"))->isEnabled());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор 2.2.19"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
 }
 
 QTEST_MAIN(TstWiring)
