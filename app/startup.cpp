@@ -24,11 +24,14 @@ void placeWindow(MainWindow *window)
     // First start: the size the panels need, within the screen, centred.
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, MinimumWidth, MinimumHeight);
-    const QSize wanted = window->contentsSize().boundedTo(available.size()).expandedTo(window->minimumSize());
+    // The frame (known once the window is shown) comes out of the screen too.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize wanted =
+        window->contentsSize().boundedTo(available.size() - frame).expandedTo(window->minimumSize());
     window->resize(wanted);
     const QPoint centre = available.center();
-    const int x = centre.x() - window->width() / 2;
-    const int y = centre.y() - window->height() / 2;
+    const int x = centre.x() - window->frameGeometry().width() / 2;
+    const int y = centre.y() - window->frameGeometry().height() / 2;
     qCDebug(lcApp) << "center.x" << x << "width()" << window->width();
     window->move(x, y);
 }
@@ -77,8 +80,8 @@ AppObjects createAppObjects()
     objects.model = new ConfigModel;
     objects.exchange = new Exchange(objects.model);
     objects.window = new MainWindow(objects.model);
-    placeWindow(objects.window);
     objects.window->show();
+    placeWindow(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);
     return objects;
 }

@@ -241,7 +241,11 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     };
 
     buildMenus();
-    refreshAll();
+    // Until a modem is read the panels show the default configuration: the
+    // radio blocks' start-up bytes hold values no control can show (32 sync
+    // bits, 868.000 MHz, off every channel plan), which would read as a
+    // device's with no device there.
+    restoreDefaults();
     updateCommands();
 
     // An empty marker file in the working directory, made anew at every start.
@@ -295,17 +299,29 @@ QSize MainWindow::contentsSize() const
     return needed;
 }
 
+namespace {
+// The platform's key for a standard command; some platforms (and the
+// offscreen one) have none for a few of them.
+QKeySequence standardOr(QKeySequence::StandardKey key, const QKeySequence &fallback)
+{
+    const QKeySequence standard(key);
+    return standard.isEmpty() ? fallback : standard;
+}
+} // namespace
+
 void MainWindow::buildMenus()
 {
     menus = new CommandMenus(this);
     auto button = [](QWidget *panel, const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    menus->addButton(file, tr("&Open Settings…"), button(portPanel, "Open Settings"), QKeySequence::Open);
-    menus->addButton(file, tr("&Save Settings…"), button(portPanel, "Save Settings"), QKeySequence::Save);
+    menus->addButton(file, tr("&Open Settings…"), button(portPanel, "Open Settings"),
+                     standardOr(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
+    menus->addButton(file, tr("&Save Settings…"), button(portPanel, "Save Settings"),
+                     standardOr(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(standardOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
     QMenu *modem = menuBar()->addMenu(tr("&Modem"));
     menus->addButton(modem, tr("Connect"), button(portPanel, "pbOpen"), QKeySequence(Qt::Key_F2), true);
@@ -322,7 +338,7 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *keys = help->addAction(tr("&Keyboard shortcuts"), this, &MainWindow::showShortcuts);
-    keys->setShortcut(QKeySequence::HelpContents);
+    keys->setShortcut(standardOr(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
     help->addAction(tr("&About Diz"), this, &MainWindow::showAbout);
     help->addAction(tr("About &Qt"), qApp, &QApplication::aboutQt);
 }
@@ -773,9 +789,14 @@ void MainWindow::refreshRadio()
     DeviceMark::showInt(radio, QStringLiteral("RX Filter"), filterCode ? rxFilterIndex(rxBw) : -1,
                         QStringLiteral("0x%1").arg(rxBw, 2, 16, QLatin1Char('0')));
     DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), rate, tr("%1 bit/s").arg(rate));
+    // After an edit the boxes keep the index the user chose (its deviation is
+    // what the model holds); otherwise they show the model's.
+    const bool keepIndex =
+        afterEdit && !DeviceMark::markedNames(radioPanel).contains(QStringLiteral("Modulation Index"));
     const double index = shownModulationIndex();
-    DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), index,
-                           rate > 0 ? QString::number(index, 'f', 2) : tr("none (rate 0)"));
+    if (!keepIndex)
+        DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), index,
+                               rate > 0 ? QString::number(index, 'f', 2) : tr("none (rate 0)"));
     DeviceMark::showInt(radio, QStringLiteral("Preamp bytes"), model->preambleBytes(),
                         QString::number(model->preambleBytes()));
     DeviceMark::showInt(radio, QStringLiteral("Synchro Bits"), model->syncBits(), QString::number(model->syncBits()));
@@ -803,7 +824,8 @@ void MainWindow::refreshRadio()
 
     setIdentByte(1, model->frameSize());
     setIdentByte(2, quint8(model->syncBits()));
-    setIdentByte(3, quint8(qBound(0.0, std::floor(index * 10 + 0.5), 255.0)));
+    if (!keepIndex)
+        setIdentByte(3, quint8(qBound(0.0, std::floor(index * 10 + 0.5), 255.0)));
     updateDistance();
     --refreshDepth;
 }
@@ -932,8 +954,11 @@ void MainWindow::finishEdit()
 {
     // Once the outermost edit and all it derived are done, every control
     // (twins included) shows the model again, or says that it cannot.
-    if (--editDepth == 0)
+    if (--editDepth == 0) {
+        afterEdit = true;
         refreshAll();
+        afterEdit = false;
+    }
 }
 
 void MainWindow::slValueChange(QString name, double val)

@@ -186,6 +186,8 @@ private:
     int refreshDepth = 0;
     // Nesting of an edit and the edits it derives.
     int editDepth = 0;
+    // The refresh that follows a user's edit.
+    bool afterEdit = false;
     bool sequenceRunning = false;
     Exchange::Sequence runningSequence = Exchange::Sequence::Read;
     // Block replies of the running sequence, held until it ends.

@@ -20,6 +20,7 @@ Exchange::Exchange(ConfigModel *model, QObject *parent)
 {
     registerTypeParser();
     qRegisterMetaType<Exchange::Outcome>();
+    qRegisterMetaType<Exchange::Sequence>();
     connect(port, &QSerialPort::readyRead, this, &Exchange::slReadyRead);
     connect(port, &QSerialPort::errorOccurred, this, &Exchange::onPortError);
 }

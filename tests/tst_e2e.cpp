@@ -489,6 +489,7 @@ void TstE2e::hangUpDuringRead()
     SimProcess sim({"--no-pace", "--hangup-after", "4"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
+    const QByteArray before = app.model();
     QVERIFY(app.connectTo(sim.devicePath()));
     QVERIFY(QTest::qWaitFor([&] { return app.button("pbOpen")->text() == QLatin1String("Connect"); },
                             QuickSequenceMs));
@@ -498,7 +499,7 @@ void TstE2e::hangUpDuringRead()
     QVERIFY(app.progress()->value() < 100);
     QCOMPARE(sim.requestCount(QByteArray()), 4);
     // The settings block had arrived, but a READ cut short is not taken over.
-    QCOMPARE(app.model().toHex(' '), ConfigModel::startupImage().toHex(' '));
+    QCOMPARE(app.model().toHex(' '), before.toHex(' '));
     QVERIFY2(app.statusText().contains(QStringLiteral("went away")), qPrintable(app.statusText()));
 }
 

@@ -36,7 +36,7 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     , refreshTimer(new QTimer(this))
 {
     auto *portLabel = new QLabel(QStringLiteral("Port"));
-    portLabel->setMaximumWidth(30);
+    // Sized to its text, so the caption is never cut.
     portList->setObjectName(PortNameKey);
     openButton->setObjectName(QStringLiteral("pbOpen"));
     auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
