@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: starts the demo (scripts/run.sh --demo) on a
-# virtual X display, presses Connect, waits for the READ and saves the window.
+# virtual 1280 x 800 X display (the demo keeps settings of its own, so the
+# window opens at the size a first start gives it), presses Connect (F2), waits for the READ and
+# saves the window.
 # Installs Xvfb, xdotool and ImageMagick if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,7 @@ scripts/deps.sh xvfb xdotool imagemagick
 
 if [ -z "${DIZ_SCREENSHOT_DISPLAY:-}" ]; then
     # Again, inside a fresh virtual display.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" "${OUT}"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" "${OUT}"
 fi
 
 mkdir -p "$(dirname "${OUT}")"
@@ -28,14 +30,10 @@ finish() {
 }
 trap finish EXIT
 
-# Tall enough to show every panel without scrolling.
-xdotool windowmove --sync "${WINDOW}" 0 0 || true
-xdotool windowsize --sync "${WINDOW}" 1000 1000 || true
-
-# The port list has the focus and the simulator's port preselected; Connect is next.
+# The simulator's port is preselected; F2 connects.
 xdotool windowfocus --sync "${WINDOW}"
 sleep 1
-xdotool key --window "${WINDOW}" Tab space
+xdotool key --window "${WINDOW}" F2
 
 # The title names the firmware once its reply is in; the rest of the READ follows within a second.
 for _ in $(seq 100); do
