@@ -194,8 +194,9 @@ int main(int argc, char *argv[])
         createAppObjects();
         ShownProbe::mark("built");
         const int rc = app.exec();
-        // The port panel enumerates the ports once while it is built; what
-        // one enumeration costs here, measured after the window is shown.
+        // The port panel enumerates the ports on a thread of its own, so the
+        // start-up does not include it; what one enumeration costs here,
+        // measured after the window is shown.
         QElapsedTimer scan;
         scan.start();
         QSerialPortInfo::availablePorts();

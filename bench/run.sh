@@ -3,24 +3,29 @@
 # against its goals and prints the table. Every figure is the median of RUNS
 # runs. Headless: Qt's offscreen platform for every program.
 #
-#   bench/run.sh [--runs N] [--idle-seconds S] [--jobs J]
+#   bench/run.sh [--runs N] [--idle-seconds S] [--refresh-seconds S] [--jobs J]
 #
-#   --runs N          runs per figure (default 5, at least 5 for the table)
-#   --idle-seconds S  length of each idle-cost run (default 60; e.g. 5 for a quick look)
-#   --jobs J          parallel build jobs (default 2)
+#   --runs N             runs per figure (default 5, at least 5 for the table)
+#   --idle-seconds S     length of each idle-cost run (default 60; e.g. 5 for a quick look)
+#   --refresh-seconds S  length of each port-refresh run (default 5)
+#   --jobs J             parallel build jobs (default 2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
 RUNS=5
 IDLE_SECONDS=60
+REFRESH_SECONDS=5
+# Every enumeration of the port-refresh runs is made this much slower.
+REFRESH_SLOW_MS=300
 JOBS=2
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) RUNS=$2; shift 2 ;;
         --idle-seconds) IDLE_SECONDS=$2; shift 2 ;;
+        --refresh-seconds) REFRESH_SECONDS=$2; shift 2 ;;
         --jobs) JOBS=$2; shift 2 ;;
-        -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench/run.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -30,7 +35,8 @@ scripts/deps.sh
 BUILD=$ROOT/build/bench
 echo "Building (release) in build/bench ..." >&2
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_BUILD_BENCH=ON > /dev/null
-cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-stock bench-launch bench-match bench-floor diz-modem-sim > /dev/null
+cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-stock bench-launch bench-match bench-floor \
+    bench-portrefresh diz-modem-sim > /dev/null
 BIN=$BUILD/bench
 SIM=$BUILD/tools/diz-modem-sim
 
@@ -109,6 +115,11 @@ done
 for pid in "${IDLE_PIDS[@]}"; do wait "$pid"; done
 stop_sims
 
+echo "Port refreshes against an enumeration made ${REFRESH_SLOW_MS} ms slower, ${REFRESH_SECONDS} s each ..." >&2
+for i in $(seq "$RUNS"); do
+    "$BIN/bench-portrefresh" "$REFRESH_SECONDS" "$REFRESH_SLOW_MS" > "$WORK/refresh$i.res" 2> /dev/null
+done
+
 echo "Matcher throughput ..." >&2
 for i in $(seq "$RUNS"); do
     "$BIN/bench-match" > "$WORK/match$i.res"
@@ -150,6 +161,10 @@ IDLE=$(collect idle idle_pct | median)
 RSS=$(collect read peak_rss_kb | median)
 RSS_MB=$(awk -v k="$RSS" 'BEGIN { print k / 1024 }')
 MATCH=$(collect match mb_per_s | median)
+STALL=$(collect refresh refresh_stall_ms | median)
+STALL_GAP=$(collect refresh refresh_gap_ms | median)
+STALL_ENUM=$(collect refresh enumeration_ms | median)
+STALL_REFRESHES=$(collect refresh refreshes | median)
 REQUESTS=$(for i in $(seq "$RUNS"); do for s in read write floorread floorwrite; do value requests "$WORK/$s$i.res"; done; done | sort -u | tr '\n' ' ')
 
 echo
@@ -170,6 +185,9 @@ row "  same widgets, stock / bare" "$(printf '%.2f' "$STOCK_RATIO")" "(floor)" "
 row "Idle cost, share of a core" "$(printf '%.3f %%' "$IDLE")" "<= 0.5 %" "$(verdict "$IDLE" le 0.5)" \
     "${IDLE_SECONDS} s, port open, $RUNS windows at once"
 row "Peak resident memory" "$(printf '%.1f MB' "$RSS_MB")" "<= 60 MB" "$(verdict "$RSS_MB" le 60)" "after a READ"
+row "Port refresh, longest stall" "$(printf '%.2f ms' "$STALL")" "<= 2 ms" "$(verdict "$STALL" le 2)" \
+    "$(printf 'longest event on the GUI thread over %.0f refreshes, %.0f ms enumerations; a 1 ms timer beat at most %.1f ms late' \
+        "$STALL_REFRESHES" "$STALL_ENUM" "$STALL_GAP")"
 row "Matcher throughput" "$(printf '%.0f MB/s' "$MATCH")" ">= 100 MB/s" "$(verdict "$MATCH" ge 100)" \
     "noise with replies, chunks of 1-64 bytes"
 echo

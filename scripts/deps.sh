@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Diz needs, if any is missing.
+#   scripts/deps.sh [--package] [PACKAGE...]
+#   --package   also what scripts/package-test.sh needs: the desktop entry and
+#               AppStream validators, and dpkg-shlibdeps for the package's Depends
 set -euo pipefail
 
 PACKAGES=(build-essential cmake qtbase5-dev libqt5serialport5-dev)
+if [ "${1:-}" = "--package" ]; then
+    PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+    shift
+fi
 
 missing=()
 for p in "${PACKAGES[@]}" "$@"; do

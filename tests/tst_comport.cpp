@@ -5,18 +5,110 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
+// The machine's ports as a test plays them. The panel asks for them on its
+// own thread while the test changes them, so every access is guarded. An
+// enumeration can be made slow, and the calls in progress are counted.
+class PlayedPorts
+{
+public:
+    void set(const QStringList &names)
+    {
+        QMutexLocker lock(&mutex);
+        ports = names;
+    }
+    // Every enumeration from now on takes `ms`; with `firstOnly` only the next one.
+    void setDelay(int ms, bool firstOnly = false)
+    {
+        delayMs = ms;
+        slowCallsLeft = firstOnly ? 1 : -1;
+    }
+    void reset()
+    {
+        set({});
+        setDelay(0);
+        calls = 0;
+        mostAtOnce = 0;
+        onGuiThread = false;
+    }
+
+    // The panel's enumeration: reads the ports as they are when it begins.
+    QStringList enumerate()
+    {
+        if (QThread::currentThread() == guiThread)
+            onGuiThread = true;
+        ++calls;
+        const int now = ++running;
+        int most = mostAtOnce;
+        while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
+        }
+        QStringList answer;
+        {
+            QMutexLocker lock(&mutex);
+            answer = ports;
+        }
+        if (delayMs > 0 && slowCallsLeft != 0) {
+            if (slowCallsLeft > 0)
+                --slowCallsLeft;
+            QThread::msleep(ulong(delayMs.load()));
+        }
+        --running;
+        return answer;
+    }
+
+    QThread *guiThread = nullptr;
+    std::atomic<int> calls{0};
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::atomic<bool> onGuiThread{false};
+
+private:
+    QMutex mutex;
+    QStringList ports;
+    std::atomic<int> delayMs{0};
+    std::atomic<int> slowCallsLeft{-1};
+};
+
+// Notes whether the widget was painted while the port list was still empty.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, QComboBox *list)
+        : list(list)
+    {
+        widget->installEventFilter(this);
+    }
+    bool paintedEmpty = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && list->count() == 0)
+            paintedEmpty = true;
+        return false;
+    }
+
+private:
+    QComboBox *list;
+};
+
 // The port panel against a played set of machine ports: the fixture's
-// `platform` list stands in for the platform's enumeration, DIZ_EXTRA_PORTS
-// is set for real, and settings go to a temporary directory.
+// `platform` stands in for the platform's enumeration (asked on the panel's
+// own thread), DIZ_EXTRA_PORTS is set for real, and settings go to a
+// temporary directory.
 class TstComPort : public QObject
 {
     Q_OBJECT
@@ -36,19 +128,27 @@ private slots:
     void closedRefresh();
     void openPortKeepsList();
     void rememberedOnlyWhenReportedOpen();
+    void slowListingKeepsWindowLive();
+    void extraPortsBeforePlatformAnswers_data();
+    void extraPortsBeforePlatformAnswers();
+    void refreshesDoNotPileUp();
+    void destroyedWhileListing();
 
 private:
+    // The panel once the platform's first answer is in its list; null if it never came.
     std::unique_ptr<W_ComPort> makePanel();
-    // Lets the refresh timer run once more (at a short interval).
+    std::unique_ptr<W_ComPort> makeUnlistedPanel();
+    // Lets the refresh timer run (at a short interval) until an enumeration
+    // begun after this call has been merged into the list.
     bool nextScan(W_ComPort &panel);
+    static QTimer *refreshTimer(const W_ComPort &panel);
     static QComboBox *portList(const W_ComPort &panel);
     static QStringList items(const W_ComPort &panel);
     static void setExtraPorts(const QStringList &paths);
     static void remember(const QString &port);
 
     QTemporaryDir settingsDir;
-    QStringList platform;
-    int scans = 0;
+    PlayedPorts platform;
 };
 
 void TstComPort::initTestCase()
@@ -62,8 +162,8 @@ void TstComPort::initTestCase()
 void TstComPort::init()
 {
     QSettings().clear();
-    platform.clear();
-    scans = 0;
+    platform.reset();
+    platform.guiThread = QThread::currentThread();
     qunsetenv("DIZ_EXTRA_PORTS");
 }
 
@@ -72,24 +172,38 @@ void TstComPort::cleanup()
     qunsetenv("DIZ_EXTRA_PORTS");
 }
 
-std::unique_ptr<W_ComPort> TstComPort::makePanel()
+std::unique_ptr<W_ComPort> TstComPort::makeUnlistedPanel()
 {
-    auto panel = std::make_unique<W_ComPort>(nullptr, [this] {
-        ++scans;
-        return platform;
-    });
+    auto panel = std::make_unique<W_ComPort>(nullptr, [this] { return platform.enumerate(); });
     panel->connectControls();
     return panel;
 }
 
+std::unique_ptr<W_ComPort> TstComPort::makePanel()
+{
+    auto panel = makeUnlistedPanel();
+    // The answer comes back queued, so it cannot have been merged yet.
+    QSignalSpy listed(panel.get(), &W_ComPort::sgPortsListed);
+    if (!listed.wait(5000))
+        return nullptr;
+    return panel;
+}
+
+QTimer *TstComPort::refreshTimer(const W_ComPort &panel)
+{
+    return panel.findChild<QTimer *>();
+}
+
 bool TstComPort::nextScan(W_ComPort &panel)
 {
-    auto *timer = panel.findChild<QTimer *>();
+    QTimer *timer = refreshTimer(panel);
     if (!timer)
         return false;
+    QSignalSpy listed(&panel, &W_ComPort::sgPortsListed);
     timer->setInterval(5);
-    const int before = scans;
-    return QTest::qWaitFor([&] { return scans > before; }, 2000);
+    // The first answer may come from an enumeration that began before the
+    // call; the one after it began later.
+    return QTest::qWaitFor([&] { return listed.count() >= 2; }, 5000);
 }
 
 QComboBox *TstComPort::portList(const W_ComPort &panel)
@@ -163,11 +277,12 @@ void TstComPort::startup()
     QFETCH(QString, current);
 
     remember(remembered);
-    platform = present;
+    platform.set(present);
     if (!extra.isEmpty())
         setExtraPorts(extra.split(QLatin1Char(':')));
 
     auto panel = makePanel();
+    QVERIFY(panel);
     QCOMPARE(items(*panel), expectedItems);
     QCOMPARE(panel->currentPortName(), current);
     QCOMPARE(portList(*panel)->currentText(), current);
@@ -177,6 +292,7 @@ void TstComPort::startup()
 void TstComPort::controlsAfterConstruction()
 {
     auto panel = makePanel();
+    QVERIFY(panel);
     auto *open = panel->findChild<QPushButton *>(QStringLiteral("pbOpen"));
     QVERIFY(open);
     QCOMPARE(open->text(), QStringLiteral("Connect"));
@@ -202,6 +318,8 @@ void TstComPort::platformPortsThenExtraPorts()
     const QString extra = settingsDir.filePath(QStringLiteral("no-such-tty"));
     setExtraPorts({extra});
     W_ComPort panel;
+    QSignalSpy listed(&panel, &W_ComPort::sgPortsListed);
+    QVERIFY(listed.wait(5000));
     QCOMPARE(items(panel), W_ComPort::systemPortNames() + QStringList{extra});
 }
 
@@ -224,8 +342,9 @@ void TstComPort::buttonsReportClick()
     QFETCH(bool, connected);
     QFETCH(QString, reported);
 
-    platform = QStringList{"COM1"};
+    platform.set({"COM1"});
     auto panel = makePanel();
+    QVERIFY(panel);
     panel->setConnected(connected);
     QPushButton *button = withText<QPushButton>(panel.get(), caption);
     QVERIFY(button);
@@ -253,12 +372,13 @@ void TstComPort::buttonsReportClick()
 void TstComPort::vanishedPortLeavesWithinASecond()
 {
     remember("COM3");
-    platform = QStringList{"COM1", "COM3"};
+    platform.set({"COM1", "COM3"});
     auto panel = makePanel();
+    QVERIFY(panel);
     QCOMPARE(panel->currentPortName(), QStringLiteral("COM3"));
     QSignalSpy texts(panel.get(), &W_QWidget::sgTextChange);
 
-    platform = QStringList{"COM1"};
+    platform.set({"COM1"});
     QTRY_COMPARE_WITH_TIMEOUT(items(*panel), QStringList{"COM1"}, 1500);
     QCOMPARE(panel->currentPortName(), QStringLiteral("COM1"));
     QVERIFY(!texts.isEmpty());
@@ -318,13 +438,14 @@ void TstComPort::closedRefresh()
     QFETCH(QString, current);
 
     remember(remembered);
-    platform = before;
+    platform.set(before);
     setExtraPorts(extraBefore);
     auto panel = makePanel();
+    QVERIFY(panel);
     QSignalSpy texts(panel.get(), &W_QWidget::sgTextChange);
     const QString currentBefore = panel->currentPortName();
 
-    platform = after;
+    platform.set(after);
     setExtraPorts(extraAfter);
     QVERIFY(nextScan(*panel));
     QCOMPARE(items(*panel), expectedItems);
@@ -339,8 +460,9 @@ void TstComPort::closedRefresh()
 void TstComPort::openPortKeepsList()
 {
     remember("COM12");
-    platform = QStringList{"COM3", "COM12"};
+    platform.set({"COM3", "COM12"});
     auto panel = makePanel();
+    QVERIFY(panel);
     QCOMPARE(panel->currentPortName(), QStringLiteral("COM12"));
     auto *open = panel->findChild<QPushButton *>(QStringLiteral("pbOpen"));
 
@@ -351,7 +473,7 @@ void TstComPort::openPortKeepsList()
 
     // COM12 unplugged, COM1 (which begins the remembered name) plugged in.
     QSignalSpy texts(panel.get(), &W_QWidget::sgTextChange);
-    platform = QStringList{"COM3", "COM1"};
+    platform.set({"COM3", "COM1"});
     QVERIFY(nextScan(*panel));
     QVERIFY(nextScan(*panel));
     QCOMPARE(items(*panel), (QStringList{"COM3", "COM12", "COM1"}));
@@ -369,8 +491,9 @@ void TstComPort::openPortKeepsList()
 
 void TstComPort::rememberedOnlyWhenReportedOpen()
 {
-    platform = QStringList{"COM1", "COM3"};
+    platform.set({"COM1", "COM3"});
     auto panel = makePanel();
+    QVERIFY(panel);
     QCOMPARE(panel->currentPortName(), QStringLiteral("COM1"));
     QSignalSpy values(panel.get(), qOverload<QString, int>(&W_QWidget::sgValueChange));
     QSignalSpy texts(panel.get(), &W_QWidget::sgTextChange);
@@ -395,13 +518,186 @@ void TstComPort::rememberedOnlyWhenReportedOpen()
 
     // The next start comes back to the port that was open.
     panel.reset();
-    QCOMPARE(makePanel()->currentPortName(), QStringLiteral("COM3"));
+    auto next = makePanel();
+    QVERIFY(next);
+    QCOMPARE(next->currentPortName(), QStringLiteral("COM3"));
+    next.reset();
 
     // An open reported with no port listed must not forget the remembered one.
-    platform.clear();
+    platform.set({});
     auto empty = makePanel();
+    QVERIFY(empty);
     empty->setConnected(true);
     QCOMPARE(QSettings().value(QStringLiteral("PortName")).toString(), QStringLiteral("COM3"));
+}
+
+void TstComPort::slowListingKeepsWindowLive()
+{
+    remember("COM3");
+    platform.set({"COM1", "COM3"});
+    platform.setDelay(2000, true);
+
+    QElapsedTimer clock;
+    clock.start();
+    auto panel = makeUnlistedPanel();
+    PaintWatch paints(panel.get(), portList(*panel));
+    QSignalSpy listed(panel.get(), &W_ComPort::sgPortsListed);
+    panel->show();
+    const qint64 shownMs = clock.elapsed();
+    QVERIFY2(shownMs < 200, qPrintable(QStringLiteral("built and shown in %1 ms").arg(shownMs)));
+    QVERIFY(items(*panel).isEmpty());
+
+    // A 10 ms timer stands for everything else the window does meanwhile.
+    QElapsedTimer beat;
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    int beats = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const qint64 now = beat.elapsed();
+        longestGap = std::max(longestGap, now - lastBeat);
+        lastBeat = now;
+        ++beats;
+    });
+    beat.start();
+    ticker.start();
+    QVERIFY(listed.wait(10000));
+    ticker.stop();
+    const qint64 listedMs = clock.elapsed();
+    qInfo("shown after %lld ms, list after %lld ms; %d beats of 10 ms meanwhile, longest gap %lld ms", shownMs,
+          listedMs, beats, longestGap);
+
+    QVERIFY(paints.paintedEmpty);
+    QVERIFY2(longestGap < 50, qPrintable(QStringLiteral("the event loop stalled for %1 ms").arg(longestGap)));
+    QVERIFY(beats >= 100);
+    QVERIFY(listedMs >= 2000);
+    QCOMPARE(items(*panel), (QStringList{"COM1", "COM3"}));
+    QCOMPARE(panel->currentPortName(), QStringLiteral("COM3"));
+    QVERIFY(!platform.onGuiThread);
+}
+
+void TstComPort::extraPortsBeforePlatformAnswers_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("currentBefore");
+    QTest::addColumn<QString>("userAction"); // "pick NAME", "open" or empty, while the platform is asked
+    QTest::addColumn<QStringList>("expectedItems");
+    QTest::addColumn<QString>("current");
+
+    const QStringList pts3{"/dev/pts/3"};
+    QTest::newRow("nothing remembered: the platform's first port")
+        << "" << QStringList{"ttyS0", "ttyS1"} << pts3 << "/dev/pts/3" << ""
+        << QStringList{"ttyS0", "ttyS1", "/dev/pts/3"} << "ttyS0";
+    QTest::newRow("remembered extra port kept")
+        << "/dev/pts/3" << QStringList{"ttyS0"} << pts3 << "/dev/pts/3" << ""
+        << QStringList{"ttyS0", "/dev/pts/3"} << "/dev/pts/3";
+    QTest::newRow("remembered platform port")
+        << "ttyS1" << QStringList{"ttyS0", "ttyS1"} << pts3 << "/dev/pts/3" << ""
+        << QStringList{"ttyS0", "ttyS1", "/dev/pts/3"} << "ttyS1";
+    QTest::newRow("exact platform name over an extra port beginning it")
+        << "ttyX10" << QStringList{"ttyX10"} << QStringList{"ttyX1"} << "ttyX1" << ""
+        << QStringList{"ttyX10", "ttyX1"} << "ttyX10";
+    QTest::newRow("user's pick kept")
+        << "" << QStringList{"ttyS0"} << QStringList{"/dev/pts/3", "/dev/pts/4"} << "/dev/pts/3"
+        << "pick /dev/pts/4" << QStringList{"ttyS0", "/dev/pts/3", "/dev/pts/4"} << "/dev/pts/4";
+    QTest::newRow("opened port kept")
+        << "ttyS0" << QStringList{"ttyS0"} << pts3 << "/dev/pts/3" << "open"
+        << QStringList{"ttyS0", "/dev/pts/3"} << "/dev/pts/3";
+    QTest::newRow("no platform port") << "" << QStringList{} << pts3 << "/dev/pts/3" << "" << pts3 << "/dev/pts/3";
+}
+
+void TstComPort::extraPortsBeforePlatformAnswers()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, currentBefore);
+    QFETCH(QString, userAction);
+    QFETCH(QStringList, expectedItems);
+    QFETCH(QString, current);
+
+    remember(remembered);
+    platform.set(present);
+    platform.setDelay(300, true);
+    setExtraPorts(extra);
+
+    auto panel = makeUnlistedPanel();
+    QSignalSpy listed(panel.get(), &W_ComPort::sgPortsListed);
+    QSignalSpy texts(panel.get(), &W_QWidget::sgTextChange);
+    // Offered at once, before the platform has said anything.
+    QCOMPARE(items(*panel), extra);
+    QCOMPARE(panel->currentPortName(), currentBefore);
+
+    if (userAction.startsWith(QLatin1String("pick "))) {
+        const QString wanted = userAction.mid(5);
+        QComboBox *list = portList(*panel);
+        for (int i = 0; i < list->count() && list->currentText() != wanted; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(panel->currentPortName(), wanted);
+    } else if (userAction == QLatin1String("open")) {
+        panel->setConnected(true);
+    }
+
+    QVERIFY(listed.wait(5000));
+    QCOMPARE(items(*panel), expectedItems);
+    QCOMPARE(panel->currentPortName(), current);
+    if (!texts.isEmpty())
+        QCOMPARE(texts.last(), (QVariantList{"PortName", current}));
+}
+
+void TstComPort::refreshesDoNotPileUp()
+{
+    platform.set({"COM1"});
+    platform.setDelay(200);
+    auto panel = makePanel();
+    QVERIFY(panel);
+    QSignalSpy listed(panel.get(), &W_ComPort::sgPortsListed);
+
+    // Refreshes asked for far faster than the platform answers.
+    QTimer *timer = refreshTimer(*panel);
+    timer->setInterval(5);
+    QTest::qWait(1000);
+    QVERIFY(QTest::qWaitFor([&] { return platform.running == 1; }, 2000));
+    // A port plugged in while an enumeration that has not seen it runs: the
+    // refreshes asked for meanwhile must still bring it in.
+    platform.set({"COM1", "COM2"});
+    QTest::qWait(20);
+    timer->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(items(*panel), (QStringList{"COM1", "COM2"}), 3000);
+
+    // Nothing left queued: once the last enumeration asked for has ended, all is quiet.
+    QTest::qWait(500);
+    const int answers = listed.count();
+    QVERIFY(!listed.wait(600));
+    qInfo("%d enumerations for about %d refreshes asked, at most %d at once, %d answers", platform.calls.load(),
+          1000 / 5, platform.mostAtOnce.load(), answers);
+    QCOMPARE(platform.mostAtOnce.load(), 1);
+    QVERIFY(platform.calls <= 15);
+    QVERIFY(answers >= 4);
+}
+
+void TstComPort::destroyedWhileListing()
+{
+    platform.set({"COM1"});
+    platform.setDelay(500);
+    auto panel = makeUnlistedPanel();
+    panel->show();
+    refreshTimer(*panel)->setInterval(5);
+    QVERIFY(QTest::qWaitFor([&] { return platform.running == 1; }, 2000));
+    // Refreshes pile onto the enumeration in flight.
+    QTest::qWait(50);
+
+    panel.reset();
+    // Nothing of the panel's outlives it: the enumeration it began has ended
+    // and none follows, so a source's captures may go with the panel's owner.
+    QCOMPARE(platform.running.load(), 0);
+    const int calls = platform.calls;
+    QTest::qWait(700);
+    QCOMPARE(platform.calls.load(), calls);
 }
 
 QTEST_MAIN(TstComPort)

@@ -1,8 +1,10 @@
 #ifndef PORTSCAN_H
 #define PORTSCAN_H
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
@@ -13,6 +15,7 @@
 // device node doing the same. After a change the next call enumerates once
 // more, for a device that was still being added or removed at the first.
 // Where there is no device directory (Windows) every call enumerates.
+// Not thread-safe: one caller at a time (PortLister calls it on its thread).
 class PortScan
 {
 public:
@@ -28,6 +31,48 @@ private:
     QStringList lastEntries;
     QStringList lastNames;
     int scansDue = 0;
+};
+
+class PortListWorker;
+
+// Runs an enumeration of ports on a thread of its own, so that a slow one
+// (a platform's device database can take seconds) never stalls the thread
+// that asks. The result comes back by value through a queued signal, on the
+// thread the lister lives in.
+//
+// At most one enumeration is in flight. Requests made while one runs are
+// merged into a single further enumeration, started as soon as it ends, so
+// that the last answer is never older than the last request and requests
+// never pile up.
+//
+// `enumerate` is called on the lister's thread only, one call at a time, and
+// never after the lister is destroyed or the application is about to quit:
+// the destructor waits for an enumeration in flight to end.
+class PortLister : public QObject
+{
+    Q_OBJECT
+public:
+    using Enumerate = std::function<QStringList()>;
+
+    explicit PortLister(Enumerate enumerate, QObject *parent = nullptr);
+    ~PortLister() override;
+
+    void request();
+    bool isListing() const { return listing; }
+
+signals:
+    void listed(const QStringList &names);
+
+private:
+    void start();
+    void onListed(const QStringList &names);
+    void stop();
+
+    QThread thread;
+    PortListWorker *worker;
+    bool listing = false;
+    bool requestedAgain = false;
+    bool stopped = false;
 };
 
 #endif // PORTSCAN_H

@@ -30,10 +30,11 @@ bool anyBeginsWith(const QStringList &names, const QString &prefix)
 
 W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     : W_QWidget(parent)
-    , platformPorts(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPortNames)))
     , portList(new QComboBox)
     , openButton(new QPushButton)
     , refreshTimer(new QTimer(this))
+    , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPortNames)),
+                            this))
 {
     auto *portLabel = new QLabel(QStringLiteral("Port"));
     // Sized to its text, so the caption is never cut.
@@ -56,11 +57,25 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     row->addWidget(saveSettings);
     row->addWidget(remoteButton);
 
+    // Only the user's own picks (mouse or keyboard) emit activated().
+    connect(portList, qOverload<int>(&QComboBox::activated), this, [this] { selectionTaken = true; });
+    connect(lister, &PortLister::listed, this, &W_ComPort::applyPlatformPorts);
+
     refreshTimer->setInterval(RefreshIntervalMs);
     connect(refreshTimer, &QTimer::timeout, this, &W_ComPort::slUpdatePortName);
     refreshTimer->start();
     slUpdatePortName();
+    // The ports named in the environment are offered while the platform's are
+    // still being listed (the demo's simulator can be connected at once).
+    addNewPorts(extraPortNames());
     setConnected(false);
+}
+
+W_ComPort::~W_ComPort()
+{
+    // Before the widgets go: no answer may arrive at a half-destroyed panel.
+    delete lister;
+    lister = nullptr;
 }
 
 QString W_ComPort::currentPortName() const
@@ -71,6 +86,8 @@ QString W_ComPort::currentPortName() const
 void W_ComPort::setConnected(bool on)
 {
     connected = on;
+    if (on)
+        selectionTaken = true;
     openButton->setText(on ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
     // An empty list has no port to remember; keep the one remembered before.
     if (on && !currentPortName().isEmpty())
@@ -98,18 +115,50 @@ QStringList W_ComPort::extraPortNames()
     return names;
 }
 
-QStringList W_ComPort::presentPorts() const
-{
-    return platformPorts() + extraPortNames();
-}
-
 void W_ComPort::slUpdatePortName()
 {
-    const QStringList present = presentPorts();
+    if (lister)
+        lister->request();
+}
+
+void W_ComPort::applyPlatformPorts(const QStringList &platform)
+{
+    const QStringList present = platform + extraPortNames();
+    const bool first = !platformListed;
+    platformListed = true;
+    if (first) {
+        // The platform's ports come before the extra ones listed meanwhile.
+        int at = 0;
+        for (const QString &name : platform) {
+            if (isListed(name))
+                continue;
+            qCDebug(lcPanels) << "port found" << name;
+            portList->insertItem(at++, name);
+        }
+    }
     addNewPorts(present);
     // While a port is open its name must stay selectable, so nothing goes.
     if (!connected)
         removeVanishedPorts(present);
+    if (first && !connected && !selectionTaken)
+        selectAsAtStart(present);
+    emit sgPortsListed();
+}
+
+void W_ComPort::selectAsAtStart(const QStringList &present)
+{
+    if (portList->count() == 0)
+        return;
+    // The rules of addNewPorts, applied to every item as if all were new.
+    const QString remembered = QSettings().value(PortNameKey).toString();
+    const bool rememberedPresent = present.contains(remembered);
+    int preferred = 0;
+    for (int i = 0; i < portList->count(); ++i) {
+        const QString name = portList->itemText(i);
+        if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))
+            preferred = i;
+    }
+    portList->setCurrentIndex(preferred);
 }
 
 bool W_ComPort::isListed(const QString &name) const

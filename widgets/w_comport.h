@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class PortLister;
 class QComboBox;
 class QPushButton;
 class QTimer;
@@ -26,17 +27,29 @@ class QTimer;
 // is in the DIZ_EXTRA_PORTS environment variable (paths separated by
 // QDir::listSeparator()), which covers pseudo-terminals and network serial
 // bridges that the platform never lists.
+//
+// The platform is asked on a thread of its own (PortLister): the panel is
+// shown, and its window stays live, however long the platform takes. Until
+// its first answer the list holds the DIZ_EXTRA_PORTS ports, which cost
+// nothing to know; the platform's ports then go in front of them, and the
+// current item is chosen as if both had been there from the start, unless
+// the user has picked one or a port has been opened meanwhile.
 class W_ComPort : public W_QWidget
 {
     Q_OBJECT
 public:
-    // Names of the ports the platform reports, in its order.
+    // Names of the ports the platform reports, in its order. Called on the
+    // panel's port-listing thread, never on the GUI thread, one call at a
+    // time; whatever it reads that others write must be guarded.
     using PortSource = std::function<QStringList()>;
 
     // `portSource` replaces the platform's port enumeration (tests use it
     // to play the machine's ports); DIZ_EXTRA_PORTS is appended either way.
     // The platform's is asked again only when its device nodes change (PortScan).
     explicit W_ComPort(QWidget *parent = nullptr, PortSource portSource = {});
+    // Waits for an enumeration in flight to end: `portSource` is not called
+    // once the panel is gone.
+    ~W_ComPort() override;
 
     QString currentPortName() const;
     bool isConnected() const { return connected; }
@@ -47,20 +60,29 @@ public:
     static QStringList systemPortNames();
     static QStringList extraPortNames();
 
+signals:
+    // The platform's answer to a refresh has been merged into the list.
+    void sgPortsListed();
+
 private slots:
+    // Asks for the platform's ports; the answer arrives in applyPlatformPorts.
     void slUpdatePortName();
 
 private:
-    QStringList presentPorts() const;
+    void applyPlatformPorts(const QStringList &platform);
     bool isListed(const QString &name) const;
     void addNewPorts(const QStringList &present);
     void removeVanishedPorts(const QStringList &present);
+    void selectAsAtStart(const QStringList &present);
 
-    PortSource platformPorts;
     QComboBox *portList;
     QPushButton *openButton;
     QTimer *refreshTimer;
+    PortLister *lister;
     bool connected = false;
+    bool platformListed = false;
+    // The user picked an item or a port was opened: the choice is theirs.
+    bool selectionTaken = false;
 };
 
 #endif // W_COMPORT_H

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Checks the desktop package end to end: validates the desktop entry and the
+# AppStream metainfo, builds a release build and the Debian package in
+# build/package, unpacks the package into a scratch root and starts the
+# programs from there, headless. Exits non-zero on any failure.
+#
+#   scripts/package-test.sh [--jobs J]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT_DIR=$PWD
+
+JOBS=2
+while [ $# -gt 0 ]; do
+    case $1 in
+        --jobs) JOBS=$2; shift 2 ;;
+        -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "package-test.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+fail() {
+    echo "package-test.sh: FAILED: $*" >&2
+    exit 1
+}
+
+scripts/deps.sh --package
+
+APP_ID=org.derorar.Diz
+DESKTOP=packaging/${APP_ID}.desktop
+METAINFO=packaging/${APP_ID}.metainfo.xml
+BUILD=build/package
+
+echo "=== desktop entry and metainfo"
+desktop-file-validate "${DESKTOP}" || fail "desktop-file-validate ${DESKTOP}"
+appstreamcli validate --no-net "${METAINFO}" || fail "appstreamcli validate ${METAINFO}"
+# The newest release named in the metainfo is the version the program must report.
+RELEASE=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "${METAINFO}" | head -n 1)
+[ -n "${RELEASE}" ] || fail "no release version in ${METAINFO}"
+
+echo "=== release build and package in ${BUILD}"
+cmake -S . -B "${BUILD}" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_SANITIZE=OFF > /dev/null
+cmake --build "${BUILD}" -j "${JOBS}"
+rm -f "${BUILD}"/*.deb
+(cd "${BUILD}" && cpack -G DEB) || fail "cpack -G DEB"
+shopt -s nullglob
+DEBS=("${BUILD}"/*.deb)
+shopt -u nullglob
+[ ${#DEBS[@]} -eq 1 ] || fail "expected one .deb in ${BUILD}, found ${#DEBS[@]}"
+DEB=${DEBS[0]}
+
+VERSION=$(dpkg-deb -f "${DEB}" Version)
+DEPENDS=$(dpkg-deb -f "${DEB}" Depends)
+[ "${VERSION}" = "${RELEASE}" ] || fail "package version ${VERSION}, metainfo release ${RELEASE}"
+for lib in libqt5widgets5 libqt5serialport5; do
+    case ", ${DEPENDS}" in
+        *", ${lib}"*) ;;
+        *) fail "the package does not depend on ${lib} (Depends: ${DEPENDS})" ;;
+    esac
+done
+
+echo "=== unpacked into a scratch root"
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/diz-package.XXXXXX")
+trap 'rm -rf "${SCRATCH}"' EXIT
+ROOT=${SCRATCH}/root
+mkdir -p "${ROOT}" "${SCRATCH}/work" "${SCRATCH}/config" "${SCRATCH}/runtime"
+chmod 700 "${SCRATCH}/runtime"
+dpkg-deb -x "${DEB}" "${ROOT}"
+for f in usr/bin/diz usr/bin/diz-modem-sim; do
+    [ -x "${ROOT}/${f}" ] || fail "${f} missing or not executable in the package"
+done
+cmp -s "${ROOT}/usr/share/applications/${APP_ID}.desktop" "${DESKTOP}" || fail "desktop entry not installed as is"
+cmp -s "${ROOT}/usr/share/metainfo/${APP_ID}.metainfo.xml" "${METAINFO}" || fail "metainfo not installed as is"
+cmp -s "${ROOT}/usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg" "packaging/${APP_ID}.svg" ||
+    fail "icon not installed as is"
+# The entry names the icon and the program by the installed names.
+grep -qx "Icon=${APP_ID}" "${DESKTOP}" || fail "the desktop entry does not name the icon ${APP_ID}"
+grep -qx "Exec=diz" "${DESKTOP}" || fail "the desktop entry does not start diz"
+
+# Started from the scratch root with the machine's Qt, settings and files kept in the scratch directory.
+run_packaged() {
+    (cd "${SCRATCH}/work" &&
+        env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="${SCRATCH}/config" XDG_RUNTIME_DIR="${SCRATCH}/runtime" \
+            timeout 20 "$@")
+}
+OUTPUT=$(run_packaged "${ROOT}/usr/bin/diz" --version) || fail "diz --version exited with $?"
+echo "diz --version: ${OUTPUT}"
+[ "$(echo "${OUTPUT}" | awk '{ print $NF }')" = "${RELEASE}" ] || fail "diz --version printed \"${OUTPUT}\", not ${RELEASE}"
+run_packaged "${ROOT}/usr/bin/diz-modem-sim" --help > /dev/null || fail "diz-modem-sim --help exited with $?"
+
+echo "=== package"
+echo "file:    ${ROOT_DIR}/${DEB}"
+echo "size:    $(stat -c %s "${DEB}") bytes"
+echo "version: ${VERSION}"
+echo "Depends: ${DEPENDS}"
+echo "package-test.sh: passed"
