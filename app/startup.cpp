@@ -72,6 +72,8 @@ void configureApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
     QCoreApplication::setApplicationName(QStringLiteral("Diz"));
     QCoreApplication::setApplicationVersion(MainWindow::Version);
+    // Lets docks match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.derorar.Diz"));
 }
 
 AppObjects createAppObjects()

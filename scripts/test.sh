@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Diz twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test under CTest, headless, then fuzzes each libFuzzer target
-# for FUZZ_SECONDS (60 by default). Exits non-zero on any failure.
+# and runs every test under CTest, headless, then builds and checks the Debian
+# package and fuzzes each libFuzzer target for FUZZ_SECONDS (60 by default).
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +22,5 @@ run_suite() {
 
 run_suite build/test
 run_suite build/asan -DDIZ_SANITIZE=ON
+scripts/package-test.sh
 scripts/fuzz.sh
