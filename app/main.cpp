@@ -7,6 +7,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     configureApplication();
     const StartOptions options = parseStartOptions(app.arguments());
+    installTranslation(options.language);
 
     // The window, the device link and the model live until the process ends.
     const AppObjects objects = createAppObjects();

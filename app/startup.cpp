@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -88,12 +91,45 @@ AppObjects createAppObjects()
     return objects;
 }
 
+bool installTranslation(const QString &language)
+{
+    // One translator per process, replaced when the language changes.
+    static QTranslator *ours = nullptr;
+    static QTranslator *qts = nullptr;
+    for (QTranslator **t : {&ours, &qts}) {
+        if (*t) {
+            QCoreApplication::removeTranslator(*t);
+            delete *t;
+            *t = nullptr;
+        }
+    }
+    if (!language.startsWith(QLatin1String("ru")))
+        return true; // the texts in the sources are the English ones
+    ours = new QTranslator;
+    if (!ours->load(QStringLiteral(":/translations/diz_ru.qm"))) {
+        delete ours;
+        ours = nullptr;
+        return false;
+    }
+    QCoreApplication::installTranslator(ours);
+    // Qt's own texts (dialog buttons and the like), where the system has them.
+    qts = new QTranslator;
+    if (qts->load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qts);
+    return true;
+}
+
 StartOptions parseStartOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("main", "Configurator of the Diz radio modem."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption language(
+        QStringLiteral("lang"),
+        QCoreApplication::translate("main", "Language of the window: en or ru (default: the system's)."),
+        QStringLiteral("LANGUAGE"));
+    parser.addOption(language);
     const QCommandLineOption trace(
         QStringLiteral("trace"),
         QCoreApplication::translate("main", "Append the serial traffic to FILE (also: DIZ_TRACE=FILE)."),
@@ -102,6 +138,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
     parser.process(arguments);
 
     StartOptions options;
+    options.language = parser.isSet(language) ? parser.value(language) : QLocale::system().name();
     options.traceFile = parser.isSet(trace) ? parser.value(trace) : qEnvironmentVariable("DIZ_TRACE");
     return options;
 }

@@ -17,8 +17,13 @@ struct AppObjects {
 
 // What the command line and the environment ask of a start.
 struct StartOptions {
+    QString language;  // --lang, or the system's locale name ("ru_RU", "en")
     QString traceFile; // --trace FILE, or DIZ_TRACE
 };
+
+// Installs the translation for `language` ("ru", "ru_RU", "en", …); English
+// needs none. False if the translation is missing from the program.
+bool installTranslation(const QString &language);
 
 // Parses the command line (exits for --help and --version).
 StartOptions parseStartOptions(const QStringList &arguments);
