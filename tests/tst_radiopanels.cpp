@@ -2,6 +2,7 @@
 #include "support/workdir.h"
 
 #include "widgets/customslider.h"
+#include "widgets/devicemark.h"
 #include "widgets/radiodelay.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_pb.h"
@@ -114,6 +115,9 @@ private slots:
     void radioDelayText_data();
     void radioDelayText();
     void progressAlwaysReadsDistance();
+    void distanceReadoutPaintsLater();
+    void powerLevelFollowsDial_data();
+    void powerLevelFollowsDial();
     void qualityButtons();
     void qualityGestures_data();
     void qualityGestures();
@@ -492,6 +496,102 @@ void TstRadioPanels::progressAlwaysReadsDistance()
     gauge.setValue(101);
     gauge.setValue(-1);
     QCOMPARE(bar->value(), 73);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// The gauge shows its number beside the bar, and a new value reaches the
+// screen through the event loop, never from inside the call that sets it.
+void TstRadioPanels::distanceReadoutPaintsLater()
+{
+    W_Progress gauge;
+    auto *bar = gauge.findChild<QProgressBar *>();
+    auto *readout = gauge.findChild<QLabel *>(QStringLiteral("distanceReadout"));
+    QVERIFY(readout);
+    QCOMPARE(readout->text(), QStringLiteral("0 %"));
+    gauge.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    QCoreApplication::processEvents();
+    PaintCounter barPaints(bar);
+    PaintCounter readoutPaints(readout);
+
+    for (int percent : {73, 100, 0, 50}) {
+        const int painted = barPaints.count;
+        gauge.setValue(percent);
+        QCOMPARE(barPaints.count, painted);
+        QCOMPARE(readout->text(), QStringLiteral("%1 %").arg(percent));
+        QTRY_VERIFY(barPaints.count > painted);
+    }
+    QVERIFY(readoutPaints.count > 0);
+    QCOMPARE(bar->value(), 50);
+    QCOMPARE(bar->text(), QStringLiteral("Distance %"));
+
+    // Values the bar cannot show leave the readout as well.
+    gauge.setValue(101);
+    gauge.setValue(-1);
+    QCOMPARE(readout->text(), QStringLiteral("50 %"));
+}
+
+void TstRadioPanels::powerLevelFollowsDial_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("level");
+
+    QTest::newRow("turned to the last notch") << "End" << "14 dBm";
+    QTest::newRow("turned to the first notch") << "Home" << "-10 dBm";
+    QTest::newRow("one notch below the last") << "End, Down" << "12.5 dBm";
+    QTest::newRow("set by name") << "set 9" << "8 dBm";
+}
+
+void TstRadioPanels::powerLevelFollowsDial()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, level);
+
+    W_Radio radio;
+    radio.connectControls();
+    auto *dial = radio.findChild<QDial *>();
+    auto *shown = radio.findChild<QLabel *>(QStringLiteral("powerLevel"));
+    QVERIFY(dial && shown);
+    QCOMPARE(shown->text(), QStringLiteral("-10 dBm"));
+    QVERIFY(showsLabel(radio, "Power:"));
+
+    if (how == "End" || how == "End, Down")
+        QTest::keyClick(dial, Qt::Key_End);
+    if (how == "Home")
+        QTest::keyClick(dial, Qt::Key_Home);
+    if (how == "End, Down")
+        QTest::keyClick(dial, Qt::Key_Down);
+    if (how == "set 9")
+        radio.setValue(QStringLiteral("Power"), 9);
+    QCOMPARE(shown->text(), level);
+
+    // A power the dial cannot show leaves no level beside the window's mark, and comes back with it.
+    QWidget *power = radio.findChild<QWidget *>(QStringLiteral("Power"));
+    DeviceMark::mark(power, QStringLiteral("0x1234"));
+    QVERIFY(showsLabel(radio, "Power: device 0x1234"));
+    QCOMPARE(shown->text(), QString());
+    DeviceMark::clear(power);
+    QVERIFY(showsLabel(radio, "Power:"));
+    QCOMPARE(shown->text(), level);
 }
 
 void TstRadioPanels::qualityButtons()

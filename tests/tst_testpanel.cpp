@@ -2,6 +2,7 @@
 #include "support/lookup.h"
 #include "widgets/w_test.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +60,8 @@ QString shownStrip(W_Adres *row)
     QVector<Qt::GlobalColor> shown;
     const QList<QLabel *> labels = row->findChildren<QLabel *>();
     for (QLabel *label : labels) {
+        if (label->parentWidget() == row)
+            continue; // the share at the row's end, not a cell
         const QColor c = label->parentWidget()->grab().toImage().pixelColor(0, 0);
         Qt::GlobalColor code = Qt::black;
         for (Qt::GlobalColor known : {Qt::gray, Qt::yellow, Qt::green, Qt::red})
@@ -90,6 +93,10 @@ private slots:
     void stopDropsPendingCells_data();
     void stopDropsPendingCells();
     void portStateGatesTheTest();
+    void legendNamesTheColours();
+    void shareCountsAnswers_data();
+    void shareCountsAnswers();
+    void shareStartsAfreshWithTheTestAndCleanTest();
 
 private:
     // Ticks rows 4 and 7 and presses TEST.
@@ -453,6 +460,99 @@ void TstTestPanel::portStateGatesTheTest()
     QVERIFY(!panel->isTestOn());
     QCOMPARE(testButton->text(), QStringLiteral("TEST"));
     QVERIFY(testButton->isEnabled());
+}
+
+namespace {
+
+// The share at the row's end, as shown.
+QString shownShare(W_Adres *row)
+{
+    for (QLabel *label : row->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        return label->isVisible() ? label->text() : QString();
+    return QStringLiteral("(no share)");
+}
+
+} // namespace
+
+// Beside each word of the legend, a swatch of the colour it names.
+void TstTestPanel::legendNamesTheColours()
+{
+    const struct {
+        const char *word;
+        Qt::GlobalColor colour;
+    } legend[] = {{"answered", Qt::green}, {"no answer", Qt::red}, {"waiting", Qt::yellow}};
+    for (const auto &entry : legend) {
+        QLabel *word = withText<QLabel>(panel.get(), entry.word);
+        QVERIFY2(word && word->isVisible(), entry.word);
+        QBoxLayout *line = nullptr;
+        for (QBoxLayout *layout : panel->findChildren<QBoxLayout *>())
+            if (layout->indexOf(word) > 0)
+                line = layout;
+        QVERIFY(line);
+        QWidget *swatch = line->itemAt(line->indexOf(word) - 1)->widget();
+        QVERIFY(swatch && swatch->isVisible());
+        const QImage shown = swatch->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(entry.colour));
+    }
+}
+
+void TstTestPanel::shareCountsAnswers_data()
+{
+    // Steps for address 7: 'a' a request sent, 'o' answered, 'e' timed out.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("share");
+
+    QTest::newRow("nothing yet") << "" << "";
+    QTest::newRow("waiting is not counted") << "a" << "";
+    QTest::newRow("answered") << "ao" << "1/1 \u00B7 100 %";
+    QTest::newRow("one of two") << "aoae" << "1/2 \u00B7 50 %";
+    QTest::newRow("waiting after two") << "aoaea" << "1/2 \u00B7 50 %";
+    QTest::newRow("late answer counts once") << "aeo" << "1/1 \u00B7 100 %";
+    QTest::newRow("late timeout counts once") << "aoe" << "0/1 \u00B7 0 %";
+    QTest::newRow("rounded down") << "aoaoae" << "2/3 \u00B7 66 %";
+    QTest::newRow("strip and since the start differ") << "ae" + QStringLiteral("ao").repeated(20)
+                                                       << "20/20 \u00B7 95 %";
+}
+
+void TstTestPanel::shareCountsAnswers()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, share);
+
+    startTest();
+    apply(steps, 7);
+    QCOMPARE(shownShare(panel->row(7)), share);
+    QCOMPARE(panel->row(7)->shareText(), share);
+    // The other ticked row had no poll; unticked rows show none.
+    QCOMPARE(shownShare(panel->row(4)), QString());
+    QCOMPARE(shownShare(panel->row(2)), QString());
+}
+
+void TstTestPanel::shareStartsAfreshWithTheTestAndCleanTest()
+{
+    startTest();
+    apply("aoaoae", 7);
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/3 \u00B7 66 %"));
+
+    // A new test keeps the strip; only its own polls make the percentage.
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    QVERIFY(panel->isTestOn());
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/3"));
+    apply("ae", 7);
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 0 %"));
+
+    // Unticked, the row keeps its strip but shows no share; ticked again, it does.
+    QTest::mouseClick(testButton, Qt::LeftButton);
+    userClick(selectBox(panel->row(7)));
+    QCOMPARE(shownShare(panel->row(7)), QString());
+    userClick(selectBox(panel->row(7)));
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 0 %"));
+
+    QTest::mouseClick(cleanButton, Qt::LeftButton);
+    QCOMPARE(shownShare(panel->row(7)), QString());
+    apply("ao", 7);
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("1/1 \u00B7 100 %"));
 }
 
 QTEST_MAIN(TstTestPanel)

@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,12 +23,50 @@ namespace {
 const char *const DeviceTextProperty = "deviceValue";
 const char *const SavedToolTipProperty = "deviceMarkSavedToolTip";
 const char *const SavedCaptionProperty = "deviceMarkSavedCaption";
+const char *const CoveredToolTipProperty = "deviceMarkCoveredToolTip";
+
+// What a spin box shows instead of a number it cannot hold.
+const char *const SpecialText = QT_TRANSLATE_NOOP("DeviceMark", "device: %1");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("DeviceMark", text);
+}
 
 QString markToolTip(const QString &deviceText)
 {
-    return QStringLiteral("The modem holds %1, which this control cannot show. "
-                          "It is kept as it is until you change this control.")
+    return translated(QT_TRANSLATE_NOOP("DeviceMark", "The modem holds %1, which this control cannot show. "
+                                                      "It is kept as it is until you change this control."))
         .arg(deviceText);
+}
+
+// The unnamed parts of a marked control that explain themselves (the
+// buttons of a group, the dial and captions of the power panel) would hide
+// the mark's tooltip under the pointer: while it is marked they say what it
+// says. Named parts are controls of their own, marked or not by their own name.
+void coverPartsToolTips(QWidget *control, const QString &toolTip)
+{
+    for (QWidget *part : control->findChildren<QWidget *>()) {
+        if (!part->objectName().isEmpty())
+            continue;
+        if (!part->property(CoveredToolTipProperty).isValid()) {
+            if (part->toolTip().isEmpty())
+                continue;
+            part->setProperty(CoveredToolTipProperty, part->toolTip());
+        }
+        part->setToolTip(toolTip);
+    }
+}
+
+void uncoverPartsToolTips(QWidget *control)
+{
+    for (QWidget *part : control->findChildren<QWidget *>()) {
+        const QVariant covered = part->property(CoveredToolTipProperty);
+        if (!covered.isValid())
+            continue;
+        part->setToolTip(covered.toString());
+        part->setProperty(CoveredToolTipProperty, QVariant());
+    }
 }
 
 bool isNamed(const QWidget *widget, const QString &name)
@@ -70,11 +109,11 @@ void showDeviceText(QWidget *control, const QString &deviceText)
 {
     if (auto *spin = qobject_cast<QSpinBox *>(control)) {
         const QSignalBlocker blocker(spin);
-        spin->setSpecialValueText(QStringLiteral("device: %1").arg(deviceText));
+        spin->setSpecialValueText(translated(SpecialText).arg(deviceText));
         spin->setValue(spin->minimum());
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
         const QSignalBlocker blocker(spin);
-        spin->setSpecialValueText(QStringLiteral("device: %1").arg(deviceText));
+        spin->setSpecialValueText(translated(SpecialText).arg(deviceText));
         spin->setValue(spin->minimum());
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         const QSignalBlocker blocker(combo);
@@ -91,7 +130,8 @@ void showDeviceText(QWidget *control, const QString &deviceText)
             if (!caption->property(SavedCaptionProperty).isValid())
                 caption->setProperty(SavedCaptionProperty, caption->text());
             const QString saved = caption->property(SavedCaptionProperty).toString();
-            caption->setText(saved.section(QLatin1Char(':'), 0, 0) + QStringLiteral(": device %1").arg(deviceText));
+            caption->setText(saved.section(QLatin1Char(':'), 0, 0)
+                             + translated(QT_TRANSLATE_NOOP("DeviceMark", ": device %1")).arg(deviceText));
         }
     }
 }
@@ -213,6 +253,7 @@ void mark(QWidget *control, const QString &deviceText)
         control->setProperty(SavedToolTipProperty, control->toolTip());
     control->setProperty(DeviceTextProperty, deviceText);
     control->setToolTip(markToolTip(deviceText));
+    coverPartsToolTips(control, control->toolTip());
     showDeviceText(control, deviceText);
 }
 
@@ -221,6 +262,7 @@ void clear(QWidget *control)
     if (!control->property(DeviceTextProperty).isValid())
         return;
     hideDeviceText(control);
+    uncoverPartsToolTips(control);
     control->setToolTip(control->property(SavedToolTipProperty).toString());
     control->setProperty(DeviceTextProperty, QVariant());
     control->setProperty(SavedToolTipProperty, QVariant());

@@ -1,6 +1,7 @@
 #include "widgets/radiodelay.h"
 
 #include "widgets/customslider.h"
+#include "widgets/tooltips.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +11,15 @@ namespace {
 constexpr int SliderMinimum = 1;
 constexpr int SliderMaximum = 100;
 constexpr int DelayTextWidth = 50;
+
+const ToolTipRow ToolTipTable[] = {
+    {"Radio Delay",
+     QT_TRANSLATE_NOOP("RadioDelay",
+                       "Frame size: how many bytes the modem gathers from the RS-485 line into one radio frame.\n"
+                       "The range follows the serial speed.\n"
+                       "Changes the average radio rate, the frame time beside it, the deviation,\n"
+                       "the RX filter, the channel plan and Distance %.")},
+};
 } // namespace
 
 RadioDelay::RadioDelay(QWidget *parent)
@@ -27,12 +37,20 @@ RadioDelay::RadioDelay(QWidget *parent)
     setStyleSheet(QStringLiteral(
         "QGroupBox { margin-top: 20px; padding-top: 20px; padding-bottom: 0spx;}"));
 
+    auto *caption = new QLabel(tr("Delay:"));
+    caption->setBuddy(slider);
     auto *grid = new QGridLayout(this);
     grid->setSpacing(10);
     grid->setContentsMargins(5, 15, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Delay:")), 0, 0);
+    grid->addWidget(caption, 0, 0);
     grid->addWidget(slider, 0, 1);
     grid->addWidget(delayText, 0, 2);
+
+    ToolTips::apply(this, "RadioDelay", ToolTipTable);
+    delayText->setToolTip(tr("Frame time in ms: how long one frame of this size takes,\n"
+                             "on the serial line and over the air.\n"
+                             "Follows the frame size, the serial speed and the quality."));
+    ToolTips::shareWithCaptions(this);
 
     connect(slider, &QSlider::valueChanged, this, &RadioDelay::sgChange);
 }
@@ -46,5 +64,5 @@ void RadioDelay::setRange(quint8 minimum, quint8 maximum)
 void RadioDelay::setDelay(double ms)
 {
     slider->setDelay(ms);
-    delayText->setText(QStringLiteral("%1 ms").arg(ms, 0, 'g'));
+    delayText->setText(tr("%1 ms").arg(ms, 0, 'g'));
 }

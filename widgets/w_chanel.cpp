@@ -28,7 +28,7 @@ W_Chanel::W_Chanel(QWidget *parent)
     : W_QWidget(parent)
     , group(new QGroupBox)
     , buttonGrid(new QGridLayout)
-    , label(new QLabel(QStringLiteral("Channel")))
+    , label(new QLabel(tr("Channel")))
 {
     auto *outer = new QGridLayout(this);
     outer->setSpacing(0);
@@ -45,6 +45,11 @@ W_Chanel::W_Chanel(QWidget *parent)
     // The label belongs to the group box but is placed only once the row of buttons exists.
     buttonGrid->addWidget(label, 0, 0);
     buttonGrid->removeWidget(label);
+
+    const QString tip = tr("Channel: the radio frequency in the 868.7-869.2 MHz subband.\n"
+                           "The RX filter decides how many channels fit (1 to 10) and how far apart they are.");
+    group->setToolTip(tip);
+    label->setToolTip(tip);
 }
 
 void W_Chanel::setChannels(const QStringList *list)
@@ -136,5 +141,5 @@ void W_Chanel::slChange(bool checked)
 
 void W_Chanel::showCurrent()
 {
-    label->setText(QStringLiteral("Channel: ") + current);
+    label->setText(tr("Channel: %1").arg(current));
 }

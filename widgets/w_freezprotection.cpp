@@ -1,5 +1,7 @@
 #include "widgets/w_freezprotection.h"
 
+#include "widgets/tooltips.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,22 +15,34 @@ namespace {
 constexpr int MaxResetSteps = 250;   // the modem's byte counts 10 s steps
 constexpr int ResetStepSeconds = 10;
 
+const ToolTipRow ToolTipTable[] = {
+    {"Reset Delay",
+     QT_TRANSLATE_NOOP("W_FreezProtection",
+                       "Resets a hung radio module after this delay: 10 to 2500 s in steps of 10 s.\n"
+                       "Disable switches the reset off.")},
+    {"WDT EN",
+     QT_TRANSLATE_NOOP("W_FreezProtection", "Lets the modem's watchdog reboot the whole modem when it hangs.")},
+};
+
 } // namespace
 
 W_FreezProtection::W_FreezProtection()
 {
     auto *resetDelay = new QComboBox;
     resetDelay->setObjectName(QStringLiteral("Reset Delay"));
-    resetDelay->addItem(QStringLiteral("Disable"));
+    resetDelay->addItem(tr("Disable"));
     for (int n = 1; n <= MaxResetSteps; ++n)
-        resetDelay->addItem(QStringLiteral("%1 sec").arg(ResetStepSeconds * n));
+        resetDelay->addItem(tr("%1 sec").arg(ResetStepSeconds * n));
 
-    auto *fullReboot = new QCheckBox(QStringLiteral("Full Reboot"));
+    auto *fullReboot = new QCheckBox(tr("Full Reboot"));
     fullReboot->setObjectName(QStringLiteral("WDT EN"));
 
-    auto *group = new QGroupBox(QStringLiteral("Freeze Protection"));
+    auto *group = new QGroupBox(tr("Freeze Protection"));
+    group->setToolTip(tr("Protection against a hung radio module."));
+    auto *caption = new QLabel(tr("Radio Module Reset Delay"));
+    caption->setBuddy(resetDelay);
     auto *row = new QHBoxLayout(group);
-    row->addWidget(new QLabel(QStringLiteral("Radio Module Reset Delay")));
+    row->addWidget(caption);
     row->addWidget(resetDelay);
     // Two equal spacers share the free width between the two gaps.
     row->addItem(new QSpacerItem(379, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -37,4 +51,7 @@ W_FreezProtection::W_FreezProtection()
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(group);
+
+    ToolTips::apply(this, "W_FreezProtection", ToolTipTable);
+    ToolTips::shareWithCaptions(this);
 }

@@ -11,7 +11,11 @@ W_Ident::W_Ident(const IdentCode *identCode, QWidget *parent)
 {
     codeLabel->setObjectName(QStringLiteral("NUMSET"));
 
-    auto *group = new QGroupBox(QStringLiteral("Identification Code"));
+    auto *group = new QGroupBox(tr("Identification Code"));
+    const QString tip = tr("Identification code: the serial speed's place in the speed list, the frame size,\n"
+                           "the synchronisation bits, the modulation index x 10 and the channel's place in the plan.");
+    group->setToolTip(tip);
+    codeLabel->setToolTip(tip);
     auto *inner = new QGridLayout(group);
     inner->setSpacing(0);
     inner->setContentsMargins(1, 1, 1, 1);

@@ -6,17 +6,25 @@
 namespace {
 
 struct KeySpec {
-    const char *name; // also the caption
+    const char *name; // also the caption, translated
     bool checkable;
     int column;       // all in row 1; columns 2, 3 and 6 stay empty
+    const char *toolTip;
 };
 
 constexpr KeySpec Keys[] = {
-    {"READ", false, 0},
-    {"WRITE", false, 1},
-    {"DEFAULT", false, 4},
-    {"Freeze Protection", true, 5},
-    {"Engineering mode", false, 7},
+    {QT_TRANSLATE_NOOP("W_Key", "READ"), false, 0,
+     QT_TRANSLATE_NOOP("W_Key", "Reads the modem's whole configuration into the panels.")},
+    {QT_TRANSLATE_NOOP("W_Key", "WRITE"), false, 1,
+     QT_TRANSLATE_NOOP("W_Key", "Writes the configuration shown to the modem, then reads it back to verify it.")},
+    {QT_TRANSLATE_NOOP("W_Key", "DEFAULT"), false, 4,
+     QT_TRANSLATE_NOOP("W_Key", "Shows the default configuration in the panels;\n"
+                                "the modem keeps its own until WRITE.")},
+    {QT_TRANSLATE_NOOP("W_Key", "Freeze Protection"), true, 5,
+     QT_TRANSLATE_NOOP("W_Key", "Shows or hides the freeze protection settings:\n"
+                                "the radio module reset delay and the full reboot.")},
+    {QT_TRANSLATE_NOOP("W_Key", "Engineering mode"), false, 7,
+     QT_TRANSLATE_NOOP("W_Key", "Engineering mode: reserved, it changes nothing in this configurator.")},
 };
 
 } // namespace
@@ -26,9 +34,11 @@ W_Key::W_Key()
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     for (const KeySpec &key : Keys) {
-        auto *button = new QPushButton(QString::fromLatin1(key.name));
+        auto *button = new QPushButton(tr(key.name));
+        // The object name is the command's name, never translated.
         button->setObjectName(QString::fromLatin1(key.name));
         button->setCheckable(key.checkable);
+        button->setToolTip(tr(key.toolTip));
         grid->addWidget(button, 1, key.column);
     }
 }

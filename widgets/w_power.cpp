@@ -1,10 +1,15 @@
 #include "widgets/w_power.h"
 
 #include "model/paramtables.h"
+#include "widgets/devicemark.h"
+#include "widgets/readout.h"
 
 #include <QDial>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 
 W_Power::W_Power(QWidget *parent)
     : QWidget(parent)
@@ -14,17 +19,45 @@ W_Power::W_Power(QWidget *parent)
     dial->setNotchTarget(5.0);
     dial->setNotchesVisible(true);
     dial->setMaximumWidth(75);
-    dial->setRange(0, quint8(tables->powerLabels().size()) - 1);
+    const QStringList levels = tables->powerLabels();
+    dial->setRange(0, quint8(levels.size()) - 1);
+
+    // The caption comes first: a mark rewrites the panel's first label.
+    auto *caption = new QLabel(tr("Power:"), this);
+    level = new QLabel(this);
+    level->setObjectName(QStringLiteral("powerLevel"));
+    QStringList readings;
+    for (const QString &dBm : levels)
+        readings << tr("%1 dBm").arg(dBm);
+    Readout::reserveWidth(level, readings);
+
+    auto *captionRow = new QHBoxLayout;
+    // The grid's spacing of 1 would run the caption into the level ("Power:14 dBm").
+    captionRow->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    captionRow->addStretch();
+    captionRow->addWidget(caption);
+    captionRow->addWidget(level);
+    captionRow->addStretch();
 
     auto *grid = new QGridLayout(this);
     grid->setSpacing(1);
     grid->setContentsMargins(1, 1, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Power:")), 0, 0, 1, 3, Qt::AlignCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Min")), 1, 0, Qt::AlignRight | Qt::AlignBottom);
+    grid->addLayout(captionRow, 0, 0, 1, 3, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tr("Min"), this), 1, 0, Qt::AlignRight | Qt::AlignBottom);
     grid->addWidget(dial, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Max")), 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(new QLabel(tr("Max"), this), 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+
+    const QString tip = tr("Transmit power, %1 to %2 dBm in %3 steps; the level is shown beside \"Power:\".\n"
+                           "Sets the modem's TX power and changes Distance %.")
+                            .arg(levels.first(), levels.last())
+                            .arg(levels.size());
+    setToolTip(tip);
+    for (QWidget *part : findChildren<QWidget *>())
+        part->setToolTip(tip);
 
     connect(dial, &QDial::valueChanged, this, &W_Power::sgSetPower);
+    connect(dial, &QDial::valueChanged, this, &W_Power::showLevel);
+    showLevel();
 }
 
 void W_Power::setPower(int index)
@@ -35,4 +68,18 @@ void W_Power::setPower(int index)
 int W_Power::power() const
 {
     return dial->value();
+}
+
+bool W_Power::event(QEvent *e)
+{
+    // DeviceMark says so through a dynamic property of the panel.
+    if (e->type() == QEvent::DynamicPropertyChange)
+        showLevel();
+    return QWidget::event(e);
+}
+
+void W_Power::showLevel()
+{
+    const bool marked = !DeviceMark::deviceText(this).isEmpty();
+    level->setText(marked ? QString() : tr("%1 dBm").arg(tables->powers.value(dial->value()).label));
 }

@@ -4,10 +4,13 @@
 #include <QWidget>
 
 class QDial;
+class QLabel;
 class ParamTables;
 
-// The transmit-power dial. Its position is an index into the power table,
-// reported on every change, by the user or by setPower().
+// The transmit-power dial and, beside its caption, the level it stands for
+// ("14 dBm"). Its position is an index into the power table, reported on
+// every change, by the user or by setPower(). While the panel is marked as
+// unable to show the modem's power (DeviceMark), the level is left blank.
 class W_Power : public QWidget
 {
     Q_OBJECT
@@ -21,9 +24,15 @@ public:
 signals:
     void sgSetPower(int power);
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    void showLevel();
+
     QDial *dial;
     ParamTables *tables;
+    QLabel *level;
 };
 
 #endif // W_POWER_H

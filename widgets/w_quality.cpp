@@ -1,14 +1,28 @@
 #include "widgets/w_quality.h"
 
+#include "widgets/tooltips.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStyle>
 
 namespace {
 // Synchronisation bits the buttons stand for, from " min" to "max".
 constexpr qint8 QualityValues[] = {16, 18, 20, 22, 24, 26, 28};
 constexpr int FirstButtonColumn = 2;
+
+const ToolTipRow ToolTipTable[] = {
+    {"Quality",
+     QT_TRANSLATE_NOOP("W_Quality",
+                       "Quality: the length of the synchronisation word sent before each radio frame,\n"
+                       "from min (16 bits) to max (28 bits) in steps of 2 bits.\n"
+                       "A longer word rejects more noise but needs a faster radio: it changes the average radio rate,\n"
+                       "the deviation, the signal band, the frame time and Distance %.")},
+    {"Synchro Bits",
+     QT_TRANSLATE_NOOP("W_Quality", "Synchronisation word length in bits, 16 to 28, as Quality sets it.")},
+};
 } // namespace
 
 W_Quality::W_Quality(QWidget *parent)
@@ -36,13 +50,33 @@ W_Quality::W_Quality(QWidget *parent)
     auto *grid = new QGridLayout(qualityGroup);
     grid->setSpacing(0);
     grid->setContentsMargins(5, 0, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Quality: ")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral(" min")), 0, 1);
+    grid->addWidget(new QLabel(tr("Quality: ")), 0, 0);
+    grid->addWidget(new QLabel(tr(" min")), 0, 1);
+    QList<W_Rb *> buttons;
     int column = FirstButtonColumn;
-    for (qint8 value : QualityValues)
-        grid->addWidget(new W_Rb(this, value, QString()), 0, column++);
-    grid->addWidget(new QLabel(QStringLiteral("max")), 0, column++);
-    grid->addWidget(new QLabel(QStringLiteral("Synchro Bits: ")), 0, column++);
+    for (qint8 value : QualityValues) {
+        buttons << new W_Rb(this, value, QString());
+        grid->addWidget(buttons.last(), 0, column++);
+    }
+    grid->addWidget(new QLabel(tr("max")), 0, column++);
+    // "max" would otherwise run straight into "Synchro Bits: " ("maxSynchro Bits:").
+    auto *synchroCaption = new QLabel(tr("Synchro Bits: "));
+    synchroCaption->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 0, 0, 0);
+    synchroCaption->setBuddy(synchroBits);
+    grid->addWidget(synchroCaption, 0, column++);
     grid->addWidget(synchroBits, 0, column);
     grid->addWidget(new QWidget, 1, 0, 1, 10);
+
+    explain(buttons);
+}
+
+void W_Quality::explain(const QList<W_Rb *> &buttons)
+{
+    ToolTips::apply(this, "W_Quality", ToolTipTable);
+    const QString groupTip = qualityGroup->toolTip();
+    for (QLabel *caption : qualityGroup->findChildren<QLabel *>())
+        caption->setToolTip(groupTip);
+    for (W_Rb *button : buttons)
+        button->setToolTip(tr("%1-bit synchronisation word.").arg(int(button->value())) + QLatin1Char('\n') + groupTip);
+    ToolTips::shareWithCaptions(this);
 }

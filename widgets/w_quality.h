@@ -16,6 +16,8 @@ public:
     explicit W_Quality(QWidget *parent = nullptr);
 
 private:
+    void explain(const QList<W_Rb *> &buttons);
+
     QGroupBox *qualityGroup;
     QSpinBox *synchroBits;
 };

@@ -2,6 +2,7 @@
 
 #include "model/logging.h"
 #include "widgets/radiodelay.h"
+#include "widgets/tooltips.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_power.h"
 #include "widgets/w_quality.h"
@@ -24,7 +25,7 @@ W_Radio::W_Radio(QWidget *parent)
     outer->setContentsMargins(10, 3, 0, 0);
     setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; padding-bottom: 0spx;}"));
 
-    radioGroup = new QGroupBox(QStringLiteral("Radio Module                    Subband (868.7-869.2 MHz)"), this);
+    radioGroup = new QGroupBox(tr("Radio Module                    Subband (868.7-869.2 MHz)"), this);
     auto *grid = new QGridLayout(radioGroup);
     grid->setSpacing(0);
 
@@ -53,13 +54,24 @@ W_Radio::W_Radio(QWidget *parent)
     grid->addWidget(rate, 2, 0, 1, 3);
     grid->addWidget(chanel, 3, 0, 1, 3);
     grid->addWidget(common, 4, 0, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Modulation Index:  "), radioGroup), 4, 1);
-    grid->addWidget(modulationBox, 4, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Serial Timeout:"), radioGroup), 5, 1);
-    grid->addWidget(serialTimeoutBox, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Address:"), radioGroup), 6, 1);
-    grid->addWidget(testAddressBox, 6, 2);
+    const struct {
+        QString caption;
+        QWidget *box;
+    } captionedBoxes[] = {
+        {tr("Modulation Index:  "), modulationBox},
+        {tr("Serial Timeout:"), serialTimeoutBox},
+        {tr("Address:"), testAddressBox},
+    };
+    constexpr int FirstCaptionedRow = 4;
+    int row = FirstCaptionedRow;
+    for (const auto &captioned : captionedBoxes) {
+        auto *caption = new QLabel(captioned.caption, radioGroup);
+        caption->setBuddy(captioned.box);
+        grid->addWidget(caption, row, 1);
+        grid->addWidget(captioned.box, row++, 2);
+    }
     grid->addWidget(power, 7, 1, 1, 2);
+    ToolTips::shareWithCaptions(radioGroup);
 
     // The slider is how the user sets the frame size.
     connect(delay, &RadioDelay::sgChange, this,

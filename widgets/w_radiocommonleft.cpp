@@ -3,6 +3,7 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/rangefile.h"
+#include "widgets/tooltips.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,10 +19,66 @@ namespace {
 
 constexpr quint32 UnknownSpeedTimeout = 200;
 
-const QStringList RxFilterItems = {
-    "39 kHz",  "49 kHz",  "59 kHz",  "78 kHz",  "98 kHz",  "118 kHz", "155 kHz", "196 kHz",
-    "236 kHz", "311 kHz", "392 kHz", "471 kHz", "622 kHz", "784 kHz", "942 kHz", "1243 kHz",
+// The radio's receive filter bandwidths, in kHz, by filter index.
+constexpr int RxFilterKHz[] = {39, 49, 59, 78, 98, 118, 155, 196, 236, 311, 392, 471, 622, 784, 942, 1243};
+
+const ToolTipRow ToolTipTable[] = {
+    {"Modulation Index",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Modulation index, 0.5 to 1.0 in steps of 0.1:\n"
+                       "the deviation is the index times half the average radio rate.\n"
+                       "Changes the deviation and the signal band.")},
+    {"Deviation",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Frequency deviation in Hz, 0 to 200000 in steps of 250:\n"
+                       "half the average radio rate times the modulation index.\n"
+                       "Follows the radio rate and the modulation index.")},
+    {"Signal band",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Signal band in Hz: 2.25 x (deviation + half the radio rate).\n"
+                       "Follows the radio rate and the modulation index.")},
+    {"RX Filter",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Receiver filter bandwidth, 39 to 1243 kHz, chosen for the radio rate\n"
+                       "that the serial speed and the frame size need.\n"
+                       "Sets the channel plan: 10 channels up to 49 kHz, 5 up to 98 kHz, 4 at 118 kHz,\n"
+                       "3 at 155 kHz, 2 up to 236 kHz and 1 for wider filters.")},
+    {"Test address",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft", "This modem's own address in the radio stability check, 0 to 63.")},
+    {"Serial Timeout",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Serial timeout, 0 to 10000: how long the modem waits for more bytes\n"
+                       "on the RS-485 line before it sends a frame that is not full.\n"
+                       "Set from the serial speed (diz.ini, group \"Serial Timeout\", or the built-in table).")},
+    {"Frame size",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft", "Frame size in bytes, 0 to 127, as the Delay slider sets it.")},
+    {"Preamp bytes",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Preamble bytes sent before the synchronisation word, 1 to 32;\n"
+                       "the configurator always writes 2.")},
+    {"Radio module",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft", "The radio module's hardware, as the modem reports it.")},
+    {"FirmWare",
+     QT_TRANSLATE_NOOP("W_RadioCommonLeft",
+                       "Firmware of the radio module, as the modem reports it.\n"
+                       "The modem's own firmware is shown in the window title.")},
 };
+
+QString toolTipFor(const QString &name)
+{
+    for (const ToolTipRow &row : ToolTipTable)
+        if (name == QLatin1String(row.name))
+            return W_RadioCommonLeft::tr(row.text);
+    return QString();
+}
+
+QStringList rxFilterItems()
+{
+    QStringList items;
+    for (int kHz : RxFilterKHz)
+        items << W_RadioCommonLeft::tr("%1 kHz").arg(kHz);
+    return items;
+}
 
 QSpinBox *spinBox(QWidget *parent, const QString &name, int minimum, int maximum, int step = 1)
 {
@@ -29,6 +86,7 @@ QSpinBox *spinBox(QWidget *parent, const QString &name, int minimum, int maximum
     box->setObjectName(name);
     box->setRange(minimum, maximum);
     box->setSingleStep(step);
+    box->setToolTip(toolTipFor(name));
     return box;
 }
 
@@ -37,6 +95,7 @@ QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &ite
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(items);
+    box->setToolTip(toolTipFor(name));
     return box;
 }
 
@@ -44,6 +103,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &text)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
+    edit->setToolTip(toolTipFor(name));
     return edit;
 }
 
@@ -66,19 +126,20 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     synchroBits->setValue(16);
 
     const bool shown = true, hidden = false, enabled = true, disabled = false;
-    addRow(0, "Chanel", channelBox, hidden, enabled);
-    addRow(1, "Modulation Index:", modulationBox, hidden, enabled);
-    addRow(2, "Deviation (Hz):", spinBox(this, QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
-    addRow(3, "Signal Band (Hz):", spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
-    addRow(4, "RX Filter:", comboBox(this, QStringLiteral("RX Filter"), RxFilterItems), shown, disabled);
-    addRow(5, "Address:", newTestAddressBox(this), hidden, enabled);
-    addRow(6, "Flow Control:", comboBox(this, QStringLiteral("Flow control"), {"None", "HardWare"}), hidden, enabled);
-    addRow(7, "Serial Timeout:", serialTimeoutBox, hidden, enabled);
-    addRow(8, "Frame Size (byte):  ", spinBox(this, QStringLiteral("Frame size"), 0, 127), shown, disabled);
-    addRow(9, "Preamp Bytes:", preamble, shown, disabled);
-    addRow(10, "Synchro Bits:", synchroBits, hidden, disabled);
-    addRow(11, "Radio Module:", lineEdit(this, QStringLiteral("Radio module"), QString()), shown, disabled);
-    addRow(12, "FirmWare:  ", lineEdit(this, QStringLiteral("FirmWare"), QStringLiteral("x/x")), shown, disabled);
+    addRow(0, tr("Chanel"), channelBox, hidden, enabled);
+    addRow(1, tr("Modulation Index:"), modulationBox, hidden, enabled);
+    addRow(2, tr("Deviation (Hz):"), spinBox(this, QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
+    addRow(3, tr("Signal Band (Hz):"), spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
+    addRow(4, tr("RX Filter:"), comboBox(this, QStringLiteral("RX Filter"), rxFilterItems()), shown, disabled);
+    addRow(5, tr("Address:"), newTestAddressBox(this), hidden, enabled);
+    addRow(6, tr("Flow Control:"), comboBox(this, QStringLiteral("Flow control"), {tr("None"), tr("HardWare")}),
+           hidden, enabled);
+    addRow(7, tr("Serial Timeout:"), serialTimeoutBox, hidden, enabled);
+    addRow(8, tr("Frame Size (byte):  "), spinBox(this, QStringLiteral("Frame size"), 0, 127), shown, disabled);
+    addRow(9, tr("Preamp Bytes:"), preamble, shown, disabled);
+    addRow(10, tr("Synchro Bits:"), synchroBits, hidden, disabled);
+    addRow(11, tr("Radio Module:"), lineEdit(this, QStringLiteral("Radio module"), QString()), shown, disabled);
+    addRow(12, tr("FirmWare:  "), lineEdit(this, QStringLiteral("FirmWare"), QStringLiteral("x/x")), shown, disabled);
 }
 
 void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control, bool shown, bool enabled)
@@ -87,6 +148,8 @@ void W_RadioCommonLeft::addRow(int row, const QString &caption, QWidget *control
     constexpr int LastRow = 12;
     const int labelColumns = row == LastRow ? 1 : 2;
     auto *label = new QLabel(caption, this);
+    label->setBuddy(control);
+    label->setToolTip(control->toolTip());
     grid->addWidget(label, row, 0, 1, labelColumns);
     grid->addWidget(control, row, labelColumns, 1, 3 - labelColumns);
     control->setEnabled(enabled);
@@ -101,6 +164,7 @@ QDoubleSpinBox *W_RadioCommonLeft::newModulationIndexBox(QWidget *parent)
     box->setDecimals(1);
     box->setRange(0.5, 1.0);
     box->setSingleStep(0.1);
+    box->setToolTip(toolTipFor(box->objectName()));
     return box;
 }
 

@@ -39,14 +39,24 @@ W_RadioRate::W_RadioRate(QWidget *parent)
     auto *grid = new QGridLayout(rateGroup);
     grid->setSpacing(0);
     grid->setContentsMargins(5, 0, 5, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Radio Data Rate:")), 0, 0);
+    auto *caption = new QLabel(tr("Radio Data Rate:"));
+    auto *unit = new QLabel(tr("bit/sec"));
+    grid->addWidget(caption, 0, 0);
     auto *rateRow = new QHBoxLayout;
     rateRow->addWidget(rateLabel);
     grid->addLayout(rateRow, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("bit/sec")), 0, 2, Qt::AlignLeft);
+    grid->addWidget(unit, 0, 2, Qt::AlignLeft);
     grid->addWidget(avgRateBox, 1, 1);
     avgRateBox->hide();
     grid->addWidget(gauge, 2, 0, 1, 3);
+
+    const QString rateTip =
+        tr("Average radio rate in bit/s: the rate over the air that carries the RS-485 line\n"
+           "at its serial speed with this frame size and quality.\n"
+           "Follows the serial speed, the frame size and the quality;\n"
+           "sets the deviation, the signal band, the RX filter, the channel plan and Distance %.");
+    for (QWidget *shown : std::initializer_list<QWidget *>{caption, rateLabel, unit, avgRateBox})
+        shown->setToolTip(rateTip);
 
     slChange(0);
     connect(avgRateBox, qOverload<int>(&QSpinBox::valueChanged), this, &W_RadioRate::slChange);

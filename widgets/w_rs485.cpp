@@ -13,7 +13,8 @@ W_Rs485::W_Rs485()
     common->connectControls();
     serialRate->setContentsMargins(0, 0, 0, 0);
 
-    auto *group = new QGroupBox(QStringLiteral("RS-485"));
+    auto *group = new QGroupBox(tr("RS-485"));
+    group->setToolTip(tr("The modem's RS-485 line: its speed, character format and turnaround delay."));
     auto *inner = new QGridLayout(group);
     inner->setSpacing(0);
     inner->setContentsMargins(1, 1, 1, 1);

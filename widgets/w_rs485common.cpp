@@ -1,5 +1,7 @@
 #include "widgets/w_rs485common.h"
 
+#include "widgets/tooltips.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,14 +11,23 @@ namespace {
 
 constexpr int MaxDelayTxRx = 250; // x100 µs, so 25 ms
 
+const ToolTipRow ToolTipTable[] = {
+    {"Parity", QT_TRANSLATE_NOOP("W_Rs485Common", "Character format on the RS-485 line: data bits and parity.")},
+    {"Stop bit", QT_TRANSLATE_NOOP("W_Rs485Common", "Stop bits of each character on the RS-485 line: 1 or 2.")},
+    {"Delay Tx-Rx",
+     QT_TRANSLATE_NOOP("W_Rs485Common",
+                       "Turnaround delay between the modem's transmitting and receiving on the RS-485 line,\n"
+                       "in units of 100 µs: 0 to 250 (0 to 25 ms).")},
+};
+
 } // namespace
 
 W_Rs485Common::W_Rs485Common()
 {
     auto *parity = new QComboBox;
     parity->setObjectName(QStringLiteral("Parity"));
-    parity->addItems({QStringLiteral("8-bit data, no parity"), QStringLiteral("8-bit data, even parity"),
-                      QStringLiteral("8-bit data, odd parity"), QStringLiteral("9-bit data, no parity")});
+    parity->addItems({tr("8-bit data, no parity"), tr("8-bit data, even parity"), tr("8-bit data, odd parity"),
+                      tr("9-bit data, no parity")});
 
     auto *stopBit = new QComboBox;
     stopBit->setObjectName(QStringLiteral("Stop bit"));
@@ -28,11 +39,25 @@ W_Rs485Common::W_Rs485Common()
     delay->setSingleStep(1);
     delay->setValue(0);
 
+    // Each caption above its control, in column 0.
+    const struct {
+        QString caption;
+        QWidget *control;
+        int columns;
+    } rows[] = {
+        {tr("Parity:"), parity, 2},
+        {tr("Stop bit:"), stopBit, 2},
+        {tr("Delay Tx-Rx (x100 µs):"), delay, 1},
+    };
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Parity:")), 0, 0);
-    grid->addWidget(parity, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Stop bit:")), 2, 0);
-    grid->addWidget(stopBit, 3, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Delay Tx-Rx (x100 µs):")), 4, 0);
-    grid->addWidget(delay, 5, 0);
+    int row = 0;
+    for (const auto &captioned : rows) {
+        auto *label = new QLabel(captioned.caption);
+        label->setBuddy(captioned.control);
+        grid->addWidget(label, row++, 0);
+        grid->addWidget(captioned.control, row++, 0, 1, captioned.columns);
+    }
+
+    ToolTips::apply(this, "W_Rs485Common", ToolTipTable);
+    ToolTips::shareWithCaptions(this);
 }

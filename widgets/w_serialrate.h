@@ -6,8 +6,9 @@
 #include <QList>
 
 // The RS-485 speed as a column of radio buttons, one per entry of the serial
-// speed table, each carrying its table index. The group box has no object
-// name, so the choice is reported and set under its title "Serial Data Rate".
+// speed table, each carrying its table index. The choice is reported and set
+// under the group box's object name "Serial Data Rate", which is also its
+// (translatable) title.
 class W_SerialRate : public W_QWidget
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "model/logging.h"
 #include "link/requestcatalogue.h"
+#include "widgets/readout.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,18 +30,65 @@ constexpr Qt::GlobalColor Sent = Qt::yellow;
 constexpr Qt::GlobalColor Answered = Qt::green;
 constexpr Qt::GlobalColor TimedOut = Qt::red;
 
+constexpr int PercentScale = 100;
+constexpr int LegendSwatchSize = 12;
+constexpr int LegendSpacing = 4;
+constexpr int LegendEntryGap = 12;
+
+// What the colours of the strips mean, in the legend's order.
+const struct {
+    Qt::GlobalColor colour;
+    const char *meaning;
+} Legend[] = {
+    {Answered, QT_TRANSLATE_NOOP("W_Test", "answered")},
+    {TimedOut, QT_TRANSLATE_NOOP("W_Test", "no answer")},
+    {Sent, QT_TRANSLATE_NOOP("W_Test", "waiting")},
+};
+
+// How a cell of one colour counts: as an answer, and as a poll that had its answer or its timeout.
+int answers(Qt::GlobalColor colour)
+{
+    return colour == Answered ? 1 : 0;
+}
+
+int decided(Qt::GlobalColor colour)
+{
+    return colour == Answered || colour == TimedOut ? 1 : 0;
+}
+
+void fill(QWidget *widget, Qt::GlobalColor colour)
+{
+    QPalette pal = widget->palette();
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(colour, Qt::SolidPattern));
+    widget->setAutoFillBackground(true);
+    widget->setPalette(pal);
+}
+
 } // namespace
 
 W_Adres::W_Adres(QWidget *parent, int index)
     : QWidget(parent)
     , select(new QCheckBox(this))
     , address(new QSpinBox(this))
+    , share(new QLabel(this))
 {
     colours.fill(Empty);
 
     address->setRange(0, MaxAdres);
     address->setValue(index);
     address->setEnabled(false);
+
+    select->setToolTip(tr("Poll this address in the radio stability check."));
+    address->setToolTip(tr("Address of the remote modem to poll, 0 to %1.").arg(MaxAdres));
+    share->setToolTip(tr("Polls answered: of the answered and unanswered cells on the strip,\n"
+                         "then the share answered since the test started.\n"
+                         "Waiting cells are not counted."));
+    share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Readout::reserveWidth(share, {tr("%1/%2 \u00B7 %3 %").arg(CellCount).arg(CellCount).arg(PercentScale)});
+    // Readable while the rows are locked for a running test, which is when it counts.
+    QPalette readable = share->palette();
+    readable.setBrush(QPalette::Disabled, QPalette::WindowText, readable.brush(QPalette::Active, QPalette::WindowText));
+    share->setPalette(readable);
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(RowSpacing);
@@ -57,6 +105,7 @@ W_Adres::W_Adres(QWidget *parent, int index)
         layout->addWidget(cell);
         cells << cell;
     }
+    layout->addWidget(share);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
     repaintRects();
@@ -81,20 +130,35 @@ void W_Adres::addRect()
 
 void W_Adres::markOk()
 {
-    colours[0] = Answered;
-    repaintRects();
+    markNewest(Answered);
 }
 
 void W_Adres::markError()
 {
-    colours[0] = TimedOut;
+    markNewest(TimedOut);
+}
+
+void W_Adres::markNewest(Qt::GlobalColor colour)
+{
+    // A late answer turns a timeout into an answer: the poll is counted once.
+    answeredSinceStart += answers(colour) - answers(colours[0]);
+    decidedSinceStart += decided(colour) - decided(colours[0]);
+    colours[0] = colour;
     repaintRects();
 }
 
 void W_Adres::clearRects()
 {
     colours.fill(Empty);
+    resetShare();
     repaintRects();
+}
+
+void W_Adres::resetShare()
+{
+    answeredSinceStart = 0;
+    decidedSinceStart = 0;
+    showShare();
 }
 
 void W_Adres::dropPending()
@@ -113,29 +177,56 @@ QVector<Qt::GlobalColor> W_Adres::colors() const
     return QVector<Qt::GlobalColor>(colours.begin(), colours.end());
 }
 
+QString W_Adres::shareText() const
+{
+    if (!isSelected())
+        return QString();
+    int answeredOnStrip = 0;
+    int decidedOnStrip = 0;
+    for (Qt::GlobalColor colour : colours) {
+        answeredOnStrip += answers(colour);
+        decidedOnStrip += decided(colour);
+    }
+    if (decidedOnStrip == 0)
+        return QString();
+    const QString onStrip = tr("%1/%2").arg(answeredOnStrip).arg(decidedOnStrip);
+    if (decidedSinceStart == 0)
+        return onStrip;
+    // Rounded down: 100 % only when every poll was answered.
+    const int percent = PercentScale * answeredSinceStart / decidedSinceStart;
+    return tr("%1/%2 \u00B7 %3 %").arg(answeredOnStrip).arg(decidedOnStrip).arg(percent);
+}
+
 void W_Adres::slCheckEn(bool on)
 {
     address->setEnabled(on);
+    showShare();
 }
 
 void W_Adres::repaintRects()
 {
-    for (int i = 0; i < CellCount; ++i) {
-        QPalette pal = palette();
-        pal.setBrush(QPalette::All, QPalette::Window, QBrush(colours[i], Qt::SolidPattern));
-        cells[i]->setAutoFillBackground(true);
-        cells[i]->setPalette(pal);
-    }
+    for (int i = 0; i < CellCount; ++i)
+        fill(cells[i], colours[i]);
+    showShare();
+}
+
+void W_Adres::showShare()
+{
+    share->setText(shareText());
 }
 
 W_Test::W_Test(QWidget *parent)
     : W_QWidget(parent)
-    , start(new QPushButton(QStringLiteral("TEST")))
-    , clear(new QPushButton(QStringLiteral("CLEAN TEST")))
+    , start(new QPushButton(tr("TEST")))
+    , clear(new QPushButton(tr("CLEAN TEST")))
 {
     start->setCheckable(true);
+    start->setToolTip(tr("Starts the radio stability check: polls every ticked address in turn\n"
+                         "over the radio link and colours its strip; STOP ends it.\n"
+                         "Needs the port open and no READ or WRITE running."));
+    clear->setToolTip(tr("Grays every strip and starts every count afresh; a running check goes on."));
 
-    auto *group = new QGroupBox(QStringLiteral("Radio Stability Check"));
+    auto *group = new QGroupBox(tr("Radio Stability Check"));
     auto *grid = new QGridLayout(group);
     grid->setSpacing(PanelSpacing);
     grid->addWidget(start, 0, 0);
@@ -145,6 +236,7 @@ W_Test::W_Test(QWidget *parent)
         grid->addWidget(row, i + 1, 0, 1, 2);
         rows << row;
     }
+    grid->addLayout(legend(), RowCount + 1, 0, 1, 2);
 
     auto *outer = new QGridLayout(this);
     outer->addWidget(group);
@@ -163,17 +255,38 @@ void W_Test::slTestEn(bool on)
         for (const W_Adres *row : qAsConst(rows))
             if (row->isSelected())
                 adreses.append(char(quint8(row->adres())));
-        if (!adreses.isEmpty())
+        if (!adreses.isEmpty()) {
+            // The percentage at each row's end counts this test's polls only.
+            for (W_Adres *row : qAsConst(rows))
+                row->resetShare();
             emit sgStartTest(adreses);
-        else
+        } else {
             start->setChecked(false); // springs back: the nested toggle stops and idles
+        }
     }
     setIdle(!start->isChecked());
 }
 
+QLayout *W_Test::legend()
+{
+    auto *row = new QHBoxLayout;
+    // The panel's grid packs its rows tight; the legend's words need air.
+    row->setSpacing(LegendSpacing);
+    for (const auto &entry : Legend) {
+        auto *swatch = new QWidget;
+        swatch->setFixedSize(LegendSwatchSize, LegendSwatchSize);
+        fill(swatch, entry.colour);
+        row->addWidget(swatch);
+        row->addWidget(new QLabel(tr(entry.meaning)));
+        row->addSpacing(LegendEntryGap);
+    }
+    row->addStretch();
+    return row;
+}
+
 void W_Test::setIdle(bool idle)
 {
-    start->setText(idle ? QStringLiteral("TEST") : QStringLiteral("STOP"));
+    start->setText(idle ? tr("TEST") : tr("STOP"));
     for (W_Adres *row : qAsConst(rows)) {
         row->setEnabled(idle);
         if (idle)

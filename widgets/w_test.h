@@ -10,12 +10,18 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
+class QLayout;
 class QPushButton;
 class QSpinBox;
 
-// One address of the radio stability check: a select box, the address and a
-// strip of result cells, newest leftmost. A cell turns yellow when a request
-// is sent, then green when answered or red when it timed out.
+// One address of the radio stability check: a select box, the address, a
+// strip of result cells, newest leftmost, and at the row's end the share of
+// polls answered ("18/20 · 92 %"). A cell turns yellow when a request
+// is sent, then green when answered or red when it timed out. The share
+// counts the green and red cells of the strip, then the answers since the
+// test started as a percentage; waiting cells count in neither. Only a
+// ticked row shows it.
 class W_Adres : public QWidget
 {
     Q_OBJECT
@@ -32,29 +38,44 @@ public:
     // Both act on the newest cell, whatever its colour, so a late reply marks it.
     void markOk();
     void markError();
+    // Grays the strip and starts the count since the start afresh.
     void clearRects();
     // Takes the cells still waiting for an answer off the strip; the older
     // cells move back left.
     void dropPending();
+    // Starts the count since the start afresh; the strip stays.
+    void resetShare();
 
     // Cell colours, index 0 the leftmost cell.
     QVector<Qt::GlobalColor> colors() const;
+    // The share as shown at the row's end; empty for an unticked row and
+    // for a row with no answer or timeout to count.
+    QString shareText() const;
 
 private slots:
     void slCheckEn(bool on);
 
 private:
+    // The newest cell takes a colour; the count since the start follows it.
+    void markNewest(Qt::GlobalColor colour);
     void repaintRects();
+    void showShare();
 
     QCheckBox *select;
     QSpinBox *address;
     QList<QWidget *> cells;
+    QLabel *share;
     std::array<Qt::GlobalColor, CellCount> colours;
+    // Since the start of the test (or CLEAN TEST): polls answered, and polls
+    // answered or timed out.
+    int answeredSinceStart = 0;
+    int decidedSinceStart = 0;
 };
 
-// The radio stability check panel: TEST/STOP, CLEAN TEST and ten address
-// rows. It only hands the chosen addresses to its owner and colours the rows
-// as the owner reports each test request sent, answered or timed out.
+// The radio stability check panel: TEST/STOP, CLEAN TEST, ten address rows
+// and a legend of the cell colours. It only hands the chosen addresses to its
+// owner and colours the rows as the owner reports each test request sent,
+// answered or timed out.
 class W_Test : public W_QWidget
 {
     Q_OBJECT
@@ -95,6 +116,8 @@ private slots:
 
 private:
     void clearAll();
+    // One line under the rows: a swatch and a word per cell colour.
+    static QLayout *legend();
 
     QPushButton *start;
     QPushButton *clear;
