@@ -93,9 +93,10 @@ QString fieldText(const QByteArray &field)
 }
 
 // Why WRITE waits, while it does.
-const char *const WriteWaitsTip = "WRITE sends only a configuration you have seen for this modem: "
-                                  "READ it, open a settings file or press DEFAULT first.";
-const char *const BusyTip = "Waits until the running READ or WRITE has ended.";
+const char *const WriteWaitsTip = QT_TRANSLATE_NOOP("MainWindow", "WRITE sends only a configuration you have seen for this modem: "
+                                  "READ it, open a settings file or press DEFAULT first.");
+const char *const BusyTip = QT_TRANSLATE_NOOP("MainWindow", "Waits until the running READ or WRITE has ended.");
+const char *const ConnectFirstTip = QT_TRANSLATE_NOOP("MainWindow", "Connect to the modem first.");
 
 } // namespace
 
@@ -205,6 +206,8 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
 
     progressBar = new QProgressBar(this);
     progressBar->setMaximum(100);
+    progressBar->setToolTip(tr("Progress of the running READ or WRITE; it reaches 100 % only when every "
+                               "request was answered. Held at 0 while the stability check runs."));
     mainLayout->addWidget(progressBar);
 
     const auto intChange = qOverload<QString, int>(&W_QWidget::sgValueChange);
@@ -552,9 +555,11 @@ void MainWindow::updateCommands()
     const bool open = portPanel->isConnected();
     keyPanel->setEnabled(open);
     const bool idle = !sequenceRunning;
-    setCommandEnabled(keyPanel, QStringLiteral("READ"), open && idle, BusyTip);
+    const char *closedOrBusy = open ? BusyTip : ConnectFirstTip;
+    setCommandEnabled(keyPanel, QStringLiteral("READ"), open && idle, closedOrBusy);
     const bool writable = open && idle && configurationSeen;
-    setCommandEnabled(keyPanel, QStringLiteral("WRITE"), writable, idle ? WriteWaitsTip : BusyTip);
+    setCommandEnabled(keyPanel, QStringLiteral("WRITE"), writable,
+                      !open ? ConnectFirstTip : (idle ? WriteWaitsTip : BusyTip));
     setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
     setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
     // The check runs only over an open, idle line: closing or losing the port,
@@ -570,8 +575,13 @@ void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool ena
     auto *button = panel->findChild<QPushButton *>(name);
     if (!button)
         return;
+    // The button's own explanation stays; while it is off, the reason comes first.
+    const char *const OwnTip = "explanation";
+    if (!button->property(OwnTip).isValid())
+        button->setProperty(OwnTip, button->toolTip());
+    const QString own = button->property(OwnTip).toString();
     button->setEnabled(enabled);
-    button->setToolTip(enabled ? QString() : tr(whyNot));
+    button->setToolTip(enabled ? own : tr(whyNot) + (own.isEmpty() ? QString() : QStringLiteral("\n\n") + own));
 }
 
 void MainWindow::slSetProgress(uchar percent)

@@ -396,7 +396,7 @@ void TstInvariants::unshowableValuesAreMarked()
     QVERIFY(QMetaObject::invokeMethod(&window, "slValueChange", Q_ARG(QString, QStringLiteral("Parity")), Q_ARG(int, 1)));
     QCOMPARE(int(model.parity()), 1);
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("Parity"))->currentIndex(), 1);
-    QVERIFY(window.findChild<QComboBox *>(QStringLiteral("Parity"))->toolTip().isEmpty());
+    QVERIFY(!window.findChild<QComboBox *>(QStringLiteral("Parity"))->toolTip().contains(QStringLiteral("The modem holds")));
     QCOMPARE(int(model.stopBit()), 3);
 }
 

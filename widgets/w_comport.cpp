@@ -2,6 +2,7 @@
 
 #include "model/logging.h"
 #include "widgets/portscan.h"
+#include "widgets/tooltips.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,22 @@ bool anyBeginsWith(const QStringList &names, const QString &prefix)
     return false;
 }
 
+const ToolTipRow ToolTipTable[] = {
+    {"PortName", QT_TRANSLATE_NOOP("W_ComPort",
+                                   "The serial port the modem is plugged into (9600 bit/s, 8N1). The port "
+                                   "opened last is chosen again at the next start.")},
+    {"pbOpen", QT_TRANSLATE_NOOP("W_ComPort",
+                                 "Opens the port and READs the modem's whole configuration (F2); "
+                                 "pressed again, closes the port.")},
+    {"Open Settings", QT_TRANSLATE_NOOP("W_ComPort",
+                                        "Loads a 148-byte settings file (.diz) into the window; the modem gets "
+                                        "it at the next WRITE (Ctrl+O).")},
+    {"Save Settings", QT_TRANSLATE_NOOP("W_ComPort",
+                                        "Saves the configuration the window shows as a 148-byte settings file "
+                                        "(.diz) (Ctrl+S).")},
+    {"Configure Remote Device", QT_TRANSLATE_NOOP("W_ComPort", "Not available in this version.")},
+};
+
 } // namespace
 
 W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
@@ -36,16 +53,21 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPortNames)),
                             this))
 {
-    auto *portLabel = new QLabel(QStringLiteral("Port"));
     // Sized to its text, so the caption is never cut.
+    auto *portLabel = new QLabel(tr("Port"));
+    portLabel->setBuddy(portList);
     portList->setObjectName(PortNameKey);
     openButton->setObjectName(QStringLiteral("pbOpen"));
-    auto *openSettings = new QPushButton(QStringLiteral("Open Settings"));
+    auto *openSettings = new QPushButton(tr("Open Settings"));
     openSettings->setObjectName(QStringLiteral("Open Settings"));
-    auto *saveSettings = new QPushButton(QStringLiteral("Save Settings"));
+    auto *saveSettings = new QPushButton(tr("Save Settings"));
     saveSettings->setObjectName(QStringLiteral("Save Settings"));
-    auto *remoteButton = new QPushButton(QStringLiteral("Configure Remote Device"));
+    auto *remoteButton = new QPushButton(tr("Configure Remote Device"));
+    remoteButton->setObjectName(QStringLiteral("Configure Remote Device"));
     remoteButton->setEnabled(false);
+
+    ToolTips::apply(this, "W_ComPort", ToolTipTable);
+    portLabel->setToolTip(portList->toolTip());
 
     auto *row = new QHBoxLayout(this);
     row->setSpacing(5);
@@ -88,7 +110,7 @@ void W_ComPort::setConnected(bool on)
     connected = on;
     if (on)
         selectionTaken = true;
-    openButton->setText(on ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    openButton->setText(on ? tr("Disconnect") : tr("Connect"));
     // An empty list has no port to remember; keep the one remembered before.
     if (on && !currentPortName().isEmpty())
         QSettings().setValue(PortNameKey, currentPortName());
