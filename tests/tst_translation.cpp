@@ -1,0 +1,134 @@
+// The window in Russian: every text a user reads is translated, and the
+// English window keeps its own texts.
+
+#include "app/startup.h"
+#include "control/mainwindow.h"
+#include "support/appundertest.h"
+#include "support/testsettings.h"
+#include "support/workdir.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Texts that are the same in every language: names, numbers with units the
+// modem's documents use, and what the modem itself reports.
+bool languageNeutral(const QString &text)
+{
+    static const QRegularExpression neutral(QStringLiteral(
+        "^(Diz|Qt|x/x|ttyS\\d+|/dev/\\S+|[\\d\\s.,:%/+-]*|\\d+ dBm|Diz Конфигуратор.*)$"));
+    return neutral.match(text.trimmed()).hasMatch();
+}
+
+bool hasLatinWord(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    return word.match(text).hasMatch();
+}
+
+// Every text the window shows or explains: captions, button texts, group
+// titles, list items, menu entries and tooltips.
+QSet<QString> windowTexts(const MainWindow *window)
+{
+    QSet<QString> texts;
+    auto add = [&](const QString &text) {
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                texts << line.trimmed();
+    };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        add(widget->toolTip());
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            add(label->text());
+        else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            add(button->text());
+        else if (auto *group = qobject_cast<const QGroupBox *>(widget))
+            add(group->title());
+        else if (auto *combo = qobject_cast<const QComboBox *>(widget)) {
+            if (combo->objectName() == QLatin1String("PortName"))
+                continue; // the machine's port names
+            for (int i = 0; i < combo->count(); ++i)
+                add(combo->itemText(i));
+        }
+    }
+    for (const QAction *action : window->menuBar()->findChildren<QAction *>()) {
+        add(action->text().remove(QLatin1Char('&')));
+        add(action->toolTip());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TstTranslation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void russianLeavesNothingInEnglish();
+    void englishKeepsItsTexts();
+
+private:
+    QTemporaryDir settingsDir;
+};
+
+void TstTranslation::initTestCase()
+{
+    useTestSettings(QStringLiteral("TstTranslation"), settingsDir.path());
+}
+
+void TstTranslation::cleanupTestCase()
+{
+    installTranslation(QStringLiteral("en"));
+}
+
+void TstTranslation::russianLeavesNothingInEnglish()
+{
+    TempWorkDir workDir;
+    QVERIFY(installTranslation(QStringLiteral("en")));
+    QSet<QString> english;
+    {
+        AppUnderTest app{QString()};
+        english = windowTexts(app.window());
+    }
+    QVERIFY(english.contains(QStringLiteral("READ")));
+
+    QVERIFY(installTranslation(QStringLiteral("ru_RU")));
+    AppUnderTest app{QString()};
+    QStringList untranslated;
+    for (const QString &text : windowTexts(app.window()))
+        if (english.contains(text) && hasLatinWord(text) && !languageNeutral(text))
+            untranslated << text;
+    untranslated.sort();
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    // The names the logic matches on are not translated.
+    QVERIFY(app.window()->findChild<QAbstractButton *>(QStringLiteral("READ")));
+    QVERIFY(app.window()->findChild<QGroupBox *>(QStringLiteral("Serial Data Rate")));
+}
+
+void TstTranslation::englishKeepsItsTexts()
+{
+    TempWorkDir workDir;
+    QVERIFY(installTranslation(QStringLiteral("en_GB")));
+    AppUnderTest app{QString()};
+    const QSet<QString> texts = windowTexts(app.window());
+    for (const char *text : {"READ", "WRITE", "DEFAULT", "Freeze Protection", "Engineering mode", "Open Settings",
+                             "Save Settings", "Connect", "TEST", "CLEAN TEST", "Parity:", "Stop bit:",
+                             "Radio Data Rate:", "Modulation Index:  ", "Serial Timeout:"})
+        QVERIFY2(texts.contains(QString::fromUtf8(text).trimmed()), text);
+}
+
+QTEST_MAIN(TstTranslation)
+#include "tst_translation.moc"
