@@ -3,6 +3,7 @@
 // and every text goes through translation without changing what the
 // controls are reported and set under.
 
+#include "support/channels.h"
 #include "support/clicks.h"
 #include "support/lookup.h"
 #include "widgets/devicemark.h"
@@ -35,14 +36,6 @@
 
 namespace {
 
-// Channel texts as the channel plan writes them: "868.725 MHz".
-QStringList channels(int firstKHz, int stepKHz, int count)
-{
-    QStringList texts;
-    for (int i = 0; i < count; ++i)
-        texts << QString::number((firstKHz + i * stepKHz) / 1000.0, 'f', 3) + QStringLiteral(" MHz");
-    return texts;
-}
 
 std::unique_ptr<QWidget> radio(int channelCount)
 {

@@ -1,3 +1,4 @@
+#include "support/channels.h"
 #include "support/clicks.h"
 #include "support/workdir.h"
 
@@ -26,14 +27,6 @@
 
 namespace {
 
-// Channel texts as the channel plan writes them: "868.725 MHz".
-QStringList channels(int firstKHz, int stepKHz, int count)
-{
-    QStringList texts;
-    for (int i = 0; i < count; ++i)
-        texts << QString::number((firstKHz + i * stepKHz) / 1000.0, 'f', 3) + QStringLiteral(" MHz");
-    return texts;
-}
 
 // Values reported under one parameter name by a (name, value) spy, in order.
 QVariantList reported(const QSignalSpy &spy, const QString &name)
