@@ -36,7 +36,6 @@
 
 namespace {
 
-
 std::unique_ptr<QWidget> radio(int channelCount)
 {
     auto panel = std::make_unique<W_Radio>();

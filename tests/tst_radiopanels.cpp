@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // Values reported under one parameter name by a (name, value) spy, in order.
 QVariantList reported(const QSignalSpy &spy, const QString &name)
 {
