@@ -1,6 +1,6 @@
-#include "control/configfields.h"
+#include "model/configfields.h"
 
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "model/configmodel.h"
 #include "model/paramtables.h"
 

@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-// The radio figures the main window derives from the edited values. The
+// The radio figures the configurator derives from the edited values. The
 // corrections come from the range file "diz.ini" in the working directory
 // (model/rangefile.h), which drops the values it cannot use.
 namespace RadioCalc {
