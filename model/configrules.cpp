@@ -15,13 +15,6 @@ using namespace RadioCalc;
 
 namespace {
 
-// Every rate calculation assumes one start and two stop/guard units per frame.
-constexpr int FrameA = 1;
-constexpr int FrameB = 2;
-
-// The filter is sized for the longest synchronisation word, whatever is set now.
-constexpr int FilterSyncBits = 28;
-
 constexpr quint16 ModulationFsk = 1;
 
 // Filters by radio rate when a rate is chosen from the table.
@@ -297,8 +290,8 @@ int ConfigRules::serialSpeed() const
 
 void ConfigRules::showAvgRateFor(int frameBytes)
 {
-    const int avg =
-        calcAvgRate(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB, frameBytes);
+    const int avg = calcAvgRate(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameStartUnits,
+                                FrameGuardUnits, frameBytes);
     if (take(&shown.avgRate, AvgRateRange, avg))
         setAvgRate(shown.avgRate);
 }
@@ -314,7 +307,8 @@ void ConfigRules::deriveDeviation(double modulationIndex)
 
 void ConfigRules::fitRxFilter()
 {
-    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
+    const int avg =
+        calcAvgRate(serialSpeed(), PreambleBytes, PlanSyncBits, FrameStartUnits, FrameGuardUnits, model->frameSize());
     qCDebug(lcWindow) << "maxDev:" << deviationSteps(quint64(qMax(avg, 0)), 1.0) * DeviationStepHz;
     model->setRxBw(chooseRxFilter(maxBandwidth(avg)).rxBw);
 }

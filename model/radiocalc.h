@@ -21,6 +21,12 @@ constexpr int rxFilterIndex(quint8 rxBw) { return rxBw & 0x0F; }
 constexpr quint32 RateWordMask = (1u << 21) - 1;
 constexpr int DeviationStepHz = 250;
 
+// Every rate calculation counts one start and two stop/guard units per frame.
+constexpr int FrameStartUnits = 1;
+constexpr int FrameGuardUnits = 2;
+// The RX filter and the channel plan are sized for the longest synchronisation word.
+constexpr int PlanSyncBits = 28;
+
 // Rate word of the radio setup command for a rate in bit/s, 21 bits.
 quint32 rateWordFor(qint64 rate);
 // Rate in bit/s that a rate word stands for.

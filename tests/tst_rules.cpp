@@ -325,7 +325,8 @@ void TstRules::controlsAreTheWindowsBoxes()
         QCOMPARE(box->maximum(), b.range.highest);
         QCOMPARE(box->value(), b.held);
     }
-    const QList<QDoubleSpinBox *> indexBoxes = window.findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index"));
+    const QList<QDoubleSpinBox *> indexBoxes =
+        window.findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index"));
     QCOMPARE(indexBoxes.size(), 2);
     for (QDoubleSpinBox *box : indexBoxes) {
         QCOMPARE(box->minimum(), ConfigRules::LowestModulationIndex);
