@@ -1,12 +1,12 @@
 #include "control/mainwindow.h"
 
 #include "control/commandmenus.h"
-#include "control/configfields.h"
-#include "control/radiocalc.h"
 #include "control/statusline.h"
+#include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
+#include "model/radiocalc.h"
 #include "model/rangefile.h"
 #include "model/settingsfile.h"
 #include "widgets/devicemark.h"
@@ -15,7 +15,6 @@
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"
 #include "widgets/w_radio.h"
-#include "widgets/w_radiocommonleft.h"
 #include "widgets/w_rs485.h"
 #include "widgets/w_test.h"
 
@@ -51,39 +50,10 @@ namespace {
 constexpr int FrameA = 1;
 constexpr int FrameB = 2;
 
-// The preamble length the configurator always writes.
-constexpr quint8 PreambleBytes = 2;
-constexpr quint8 SixBits = 0x3F;
-
-// The filter is sized for the longest synchronisation word, whatever is set now.
+// The channel plan is sized for the longest synchronisation word, whatever is set now.
 constexpr int FilterSyncBits = 28;
 
-constexpr quint16 ModulationFsk = 1;
-
-// Filters by radio rate when a rate is chosen from the table.
-constexpr int RxBwMediumRate = 38400;
-constexpr int RxBwFastRate = 115200;
-constexpr quint8 RxBwMedium = 0x23;
-constexpr quint8 RxBwFast = 0x26;
-
 constexpr int FreezePanelHeight = 75;
-
-// What the modulation-index boxes can show.
-constexpr double MinModulationIndex = 0.5;
-constexpr double MaxModulationIndex = 1.0;
-
-// Channel texts are read from their first 7 characters; anything beyond this is no frequency.
-constexpr double MaxChannelMHz = 1e7;
-
-
-// The configuration DEFAULT restores.
-constexpr double DefaultModulationIndex = 1.0;
-constexpr int DefaultRadioRateIndex = 2;   // 19200 bit/s
-const char *const DefaultChannel = "868.75 MHz";
-constexpr int DefaultRxFilter = 0;
-constexpr int DefaultSyncBits = 16;
-constexpr int DefaultQuality = 22;
-constexpr int DefaultPowerIndex = 15; // 14 dBm
 
 // Text of a reply field up to its first zero byte.
 QString fieldText(const QByteArray &field)
@@ -137,6 +107,7 @@ const MainWindow::IntEdit MainWindow::IntEdits[] = {
 
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
+    , rules(sharedModel)
 {
     setWindowTitle(titleText());
 
@@ -648,26 +619,9 @@ void MainWindow::commandSaveSettings(int) { saveSettings(); }
 
 void MainWindow::restoreDefaults()
 {
-    radioPanel->setValue(QStringLiteral("Modulation Index"), DefaultModulationIndex);
-    slValueChange(QStringLiteral("Serial Data Rate"), tables->indexOfSpeed(int(ConfigModel::DefaultSpeed)));
-    slValueChange(QStringLiteral("Radio Data Rate"), DefaultRadioRateIndex);
-    slTextChange(QStringLiteral("Chanel"), QString::fromLatin1(DefaultChannel));
-    slValueChange(QStringLiteral("RX Filter"), DefaultRxFilter);
-    slValueChange(QStringLiteral("Synchro Bits"), DefaultSyncBits);
-    slValueChange(QStringLiteral("Preamp bytes"), int(PreambleBytes));
-    slValueChange(QStringLiteral("Quality"), DefaultQuality);
-    slValueChange(QStringLiteral("Power"), DefaultPowerIndex);
-
-    model->setTestAddress(0);
-    radioPanel->setSerialTimeoutForBaud(ConfigModel::DefaultSpeed);
-    model->setDelayTxRx(0);
-    model->setParity(0);
-    model->setStopBit(0);
-    model->setWdtEnable(0);
-    model->setResetDelay(ConfigModel::DefaultResetDelay);
-    // An edit, so the radio rate, deviation and filter follow the default frame.
-    slValueChange(QStringLiteral("Frame size"), ConfigModel::DefaultFrameSize);
-
+    rules.restoreDefaults();
+    // The frame-size slider takes the default speed's range, as a speed edit gives it.
+    showFrameRange(int(ConfigModel::DefaultSpeed));
     refreshAll();
 }
 
@@ -858,19 +812,11 @@ double MainWindow::shownModulationIndex() const
     return rate > 0 ? 2.0 * model->deviationSteps() * DeviationStepHz / rate : qInf();
 }
 
-double MainWindow::modulationIndexForEdits() const
-{
-    // A box marked as not holding the modem's index takes the nearest index it can show.
-    if (!DeviceMark::markedNames(radioPanel).contains(QStringLiteral("Modulation Index")))
-        return radioPanel->modulationIndex();
-    const double index = shownModulationIndex();
-    return std::isfinite(index) ? qBound(MinModulationIndex, index, MaxModulationIndex) : MaxModulationIndex;
-}
-
 void MainWindow::showChannelPlan()
 {
     // The plan follows the serial speed and frame size, as their edits choose it.
-    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
+    const int avg =
+        calcAvgRate(serialSpeed(), ConfigRules::PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
     showChannels(chooseRxFilter(maxBandwidth(avg)));
 }
 
@@ -905,35 +851,11 @@ void MainWindow::showChannel()
 
 // ---------------------------------------------------------------- derived figures
 
-void MainWindow::updateRxFilter()
-{
-    const int avg = calcAvgRate(serialSpeed(), PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
-    const int bandwidth = maxBandwidth(avg);
-    const int currentDeviation = model->deviationSteps() * DeviationStepHz;
-    const int currentRate = rateOfWord(model->rateWord());
-    qCDebug(lcWindow) << "maxDev:" << deviationSteps(quint64(qMax(avg, 0)), 1.0) * DeviationStepHz;
-
-    const RxFilterChoice choice = chooseRxFilter(bandwidth);
-    showChannels(choice);
-    model->setRxBw(choice.rxBw);
-
-    radioPanel->setValue(QStringLiteral("RX Filter"), choice.index);
-    radioPanel->setValue(QStringLiteral("Signal band"), signalBand(currentDeviation, currentRate));
-}
-
 void MainWindow::updateDistance()
 {
     int percent = 0;
     if (distancePercent(tables->indexOfTxPower(model->txPower()), rateOfWord(model->rateWord()), &percent))
         radioPanel->setPercent(quint8(percent & 0xFF));
-}
-
-void MainWindow::showAvgRateAndDelay(int frameBytes)
-{
-    const int avg = calcAvgRate(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB, frameBytes);
-    const double ms = frameTime(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB, frameBytes, avg);
-    radioPanel->setValue(QStringLiteral("Radio AVG Rate"), avg);
-    radioPanel->setDelay(ms);
 }
 
 // ---------------------------------------------------------------- edits
@@ -980,11 +902,7 @@ void MainWindow::slValueChange(QString name, double val)
         return;
     }
     ++editDepth;
-    // Both boxes hold the index the deviation is derived from.
-    radioPanel->setValue(QStringLiteral("Modulation Index"), val);
-    deriveDeviation(val);
-    updateRxFilter();
-    setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
+    rules.setModulationIndex(val);
     qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     finishEdit();
 }
@@ -997,111 +915,33 @@ void MainWindow::slTextChange(QString name, QString val)
     if (!name.startsWith(QLatin1String("Chanel")))
         return;
     ++editDepth;
-
-    bool ok = false;
-    double mhz = val.left(7).trimmed().toDouble(&ok);
-    if (!ok || !(std::fabs(mhz) < MaxChannelMHz))
-        mhz = 0;
-    const qint64 whole = qint64(mhz);
-    const qint64 kHz = std::llround((mhz - double(whole)) * 1000);
-    model->setFrequencyMHz(quint16(whole));
-    model->setFractFreq(quint16(qint64(double(kHz) / 1000 * 65536)));
-
-    const int channel = radioPanel->commonPanel()->channelIndex(quint32(whole * 1000), quint32(kHz));
-    setIdentByte(4, quint8(channel));
+    rules.setChannel(val);
     finishEdit();
 }
 
-void MainWindow::editDeviation(int val)
-{
-    model->setModulationWord(quint16(((val / DeviationStepHz) << ConfigModel::DeviationShift) | ModulationFsk));
-}
-
-void MainWindow::editRxFilter(int val)
-{
-    model->setRxBw(rxBwCode(val));
-    qCDebug(lcWindow) << "RF_cmdPropRadioDivSetup.rxBw" << model->rxBw();
-}
-
-void MainWindow::editTestAddress(int val) { model->setTestAddress(quint8(val)); }
-void MainWindow::editSerialTimeout(int val) { model->setSerialTimeout(quint16(val)); }
-void MainWindow::editDelayTxRx(int val) { model->setDelayTxRx(quint16(val)); }
-void MainWindow::editParity(int val) { model->setParity(quint8(val)); }
-void MainWindow::editWdtEnable(int val) { model->setWdtEnable(quint8(val)); }
-void MainWindow::editResetDelay(int val) { model->setResetDelay(quint8(val)); }
-void MainWindow::editStopBit(int val) { model->setStopBit(quint8(val)); }
-
-void MainWindow::editFrameSize(int val)
-{
-    model->setFrameSize(quint8(val));
-    showAvgRateAndDelay(val);
-    setIdentByte(1, quint8(val));
-}
-
-void MainWindow::editPreambleBytes(int)
-{
-    // The modem always works with a 2-byte preamble, whatever the panel shows.
-    model->setPreambleBytes(PreambleBytes);
-}
-
-void MainWindow::editSyncBits(int val)
-{
-    model->setSyncBits(val);
-    showAvgRateAndDelay(model->frameSize());
-    // A twin box with a narrower range reports its clamped value back, and that
-    // edit then shows the rate and delay that go with it.
-    radioPanel->setValue(QStringLiteral("Synchro Bits"), val);
-    setIdentByte(2, quint8(val));
-}
-
-void MainWindow::editAvgRate(int val)
-{
-    model->setRateWord(rateWordFor(val));
-    deriveDeviation(modulationIndexForEdits());
-    updateRxFilter();
-}
-
-void MainWindow::editRadioDataRate(int index)
-{
-    if (index < 0 || index >= tables->radioRates.size())
-        return;
-    const int rate = tables->rate(index);
-    qCDebug(lcWindow) << "Radio Data Rate index" << index << rate;
-    const double modulationIndex = modulationIndexForEdits();
-    model->setRateWord(rateWordFor(rate));
-    radioPanel->setValue(QStringLiteral("Radio AVG Rate"), rate);
-
-    model->setSymbolRateWord(model->symbolRateWord() | ConfigModel::PrescalerMask);
-    model->setModulationWord(quint16((model->modulationWord() & ~ConfigModel::ModulationTypeMask) | ModulationFsk));
-
-    deriveDeviation(modulationIndex);
-
-    quint8 rxBw = rxBwCode(0);
-    if (rate >= RxBwFastRate)
-        rxBw = RxBwFast;
-    else if (rate >= RxBwMediumRate)
-        rxBw = RxBwMedium;
-    model->setRxBw(rxBw);
-    radioPanel->setValue(QStringLiteral("RX Filter"), rxFilterIndex(rxBw));
-}
+// The edits themselves, and all they derive, are the configuration's rules;
+// the window shows the result when the outermost edit is done.
+void MainWindow::editDeviation(int val) { rules.setDeviation(val); }
+void MainWindow::editRxFilter(int val) { rules.setRxFilter(val); }
+void MainWindow::editTestAddress(int val) { rules.setTestAddress(val); }
+void MainWindow::editSerialTimeout(int val) { rules.setSerialTimeout(val); }
+void MainWindow::editFrameSize(int val) { rules.setFrameSize(val); }
+void MainWindow::editPreambleBytes(int val) { rules.setPreambleBytes(val); }
+void MainWindow::editSyncBits(int val) { rules.setSyncBits(val); }
+void MainWindow::editAvgRate(int val) { rules.setAvgRate(val); }
+void MainWindow::editRadioDataRate(int index) { rules.setRadioRate(index); }
+void MainWindow::editDelayTxRx(int val) { rules.setDelayTxRx(val); }
+void MainWindow::editPower(int index) { rules.setPower(index); }
+void MainWindow::editParity(int val) { rules.setParity(val); }
+void MainWindow::editWdtEnable(int val) { rules.setWdtEnable(val); }
+void MainWindow::editResetDelay(int val) { rules.setResetDelay(val); }
+void MainWindow::editStopBit(int val) { rules.setStopBit(val); }
 
 void MainWindow::editSerialDataRate(int index)
 {
-    if (index < 0 || index >= tables->serialSpeeds.size())
-        return;
-    const int speed = tables->speed(index);
-    model->setSpeed(quint32(speed));
-    radioPanel->setSerialTimeoutForBaud(quint32(speed));
-    showFrameRange(speed);
-    showAvgRateAndDelay(model->frameSize());
-    setIdentByte(0, quint8(index));
-}
-
-void MainWindow::editPower(int index)
-{
-    if (index < 0 || index >= tables->powers.size())
-        return;
-    model->setTxPower(tables->txPower(index));
+    rules.setSerialSpeed(index);
+    if (index >= 0 && index < tables->serialSpeeds.size())
+        showFrameRange(tables->speed(index));
 }
 
 void MainWindow::toggleFreezeProtection(int wasChecked)
@@ -1163,12 +1003,6 @@ void MainWindow::setIdentByte(int index, quint8 value)
 {
     identCode[size_t(index)] = value;
     identPanel->refresh();
-}
-
-void MainWindow::deriveDeviation(double modulationIndex)
-{
-    model->setDeviationSteps(deviationSteps(quint64(qMax(radioPanel->avgRate(), 0)), modulationIndex));
-    radioPanel->setValue(QStringLiteral("Deviation"), model->deviationSteps() * DeviationStepHz);
 }
 
 int MainWindow::serialSpeed() const

@@ -2,8 +2,9 @@
 #define MAINWINDOW_H
 
 #include "link/exchange.h"
-#include "control/radiocalc.h"
 #include "link/requestcatalogue.h"
+#include "model/configrules.h"
+#include "model/radiocalc.h"
 #include "widgets/w_ident.h"
 
 #include <QByteArrayList>
@@ -110,10 +111,8 @@ private:
     void showChannels(const RadioCalc::RxFilterChoice &choice);
     void showFrameRange(int speed);
     void showChannel();
-    // The modulation index the model holds (infinite for a rate word of 0),
-    // and the one a rate edit derives the deviation from.
+    // The modulation index the model holds (infinite for a rate word of 0).
     double shownModulationIndex() const;
-    double modulationIndexForEdits() const;
     void finishEdit();
     void buildMenus();
     void showShortcuts();
@@ -128,9 +127,7 @@ private:
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
     // Derived radio figures.
-    void updateRxFilter();
     void updateDistance();
-    void showAvgRateAndDelay(int frameBytes);
 
     // Edits, one per parameter name.
     void openPort(int val);
@@ -162,10 +159,10 @@ private:
     void openSettings();
 
     void setIdentByte(int index, quint8 value);
-    // The deviation for the average rate shown and a modulation index, stored and shown.
-    void deriveDeviation(double modulationIndex);
     int serialSpeed() const;
 
+    // What each edit derives; the window only shows the result.
+    ConfigRules rules;
     W_Key *keyPanel;
     ConfigModel *model;
     W_ComPort *portPanel;

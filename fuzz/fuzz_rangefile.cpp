@@ -14,7 +14,7 @@
 #include "fuzzsupport.h"
 
 #include "model/paramtables.h"
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "widgets/w_radio.h"
 #include "widgets/w_radiocommonleft.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "control/mainwindow.h"
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
 #include "model/configmodel.h"

@@ -92,6 +92,12 @@ ParamTables::ParamTables()
 
 void ParamTables::buildChannels(quint8 count, quint16 stepKHz)
 {
+    frequencies = planFrequencies(count, stepKHz);
+    channels = channelPlan(count, stepKHz);
+}
+
+QList<int> ParamTables::planFrequencies(quint8 count, quint16 stepKHz)
+{
     int first = SubbandStartKHz + stepKHz / 2;
     int step = stepKHz;
     for (const Plan &plan : FixedPlans) {
@@ -100,21 +106,25 @@ void ParamTables::buildChannels(quint8 count, quint16 stepKHz)
             step = plan.stepKHz;
         }
     }
-
-    frequencies.clear();
-    channels.clear();
+    QList<int> kHz;
     for (int k = 0; k < count; ++k)
-        frequencies << first + k * step;
+        kHz << first + k * step;
+    return kHz;
+}
 
-    for (int f : qAsConst(frequencies)) {
+QList<ParamTables::Channel> ParamTables::channelPlan(quint8 count, quint16 stepKHz)
+{
+    QList<Channel> plan;
+    for (int f : planFrequencies(count, stepKHz)) {
         const double mhz = f / 1000.0;
         Channel channel;
         channel.label = channelLabel(mhz);
         channel.freqMHz = quint16(mhz);
         channel.fractFreq = quint16((mhz - channel.freqMHz) * 65536);
-        channels << channel;
+        plan << channel;
         qCDebug(lcApp) << "freqMHZ" << mhz;
     }
+    return plan;
 }
 
 QString ParamTables::channelLabel(double mhz)

@@ -35,6 +35,9 @@ public:
 
     // Replaces the channel plan: `count` channels in the 868.7-869.2 MHz subband.
     void buildChannels(quint8 count, quint16 stepKHz);
+    // The plan buildChannels makes, leaving the current one alone; frequencies in kHz.
+    static QList<int> planFrequencies(quint8 count, quint16 stepKHz);
+    static QList<Channel> channelPlan(quint8 count, quint16 stepKHz);
 
     // Lookups by index; the caller passes a valid index.
     int rate(int index) const { return radioRates.at(index).rate; }

@@ -5,7 +5,7 @@
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "control/mainwindow.h"
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "link/exchange.h"
 #include "support/appundertest.h"
 #include "support/bytes.h"

@@ -3,7 +3,7 @@
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "control/mainwindow.h"
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
 #include "support/lookup.h"

@@ -1,4 +1,4 @@
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "support/workdir.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "model/rangefile.h"
 #include "support/workdir.h"
 #include "widgets/w_radiocommonleft.h"

@@ -1,22 +1,20 @@
 #include "widgets/w_comport.h"
 
+#include "link/portlist.h"
 #include "model/logging.h"
 #include "widgets/portscan.h"
 #include "widgets/tooltips.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 
 const QString PortNameKey = QStringLiteral("PortName");
-const char ExtraPortsVariable[] = "DIZ_EXTRA_PORTS";
 constexpr int RefreshIntervalMs = 1000;
 
 bool anyBeginsWith(const QStringList &names, const QString &prefix)
@@ -119,22 +117,12 @@ void W_ComPort::setConnected(bool on)
 
 QStringList W_ComPort::systemPortNames()
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    return names;
+    return PortList::systemPortNames();
 }
 
 QStringList W_ComPort::extraPortNames()
 {
-    QStringList names;
-    const QString paths = qEnvironmentVariable(ExtraPortsVariable);
-    for (const QString &path : paths.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
-        const QString name = path.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    return names;
+    return PortList::extraPortNames();
 }
 
 void W_ComPort::slUpdatePortName()

@@ -1,4 +1,4 @@
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 
 #include "model/logging.h"
 #include "model/rangefile.h"

@@ -1,6 +1,6 @@
-#include "control/configfields.h"
+#include "model/configfields.h"
 
-#include "control/radiocalc.h"
+#include "model/radiocalc.h"
 #include "model/configmodel.h"
 #include "model/paramtables.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 QString number(qint64 v, const char *unit)
 {
-    return unit[0] ? QStringLiteral("%1 %2").arg(v).arg(QLatin1String(unit)) : QString::number(v);
+    return unit[0] ? QStringLiteral("%1 %2").arg(v).arg(QString::fromUtf8(unit)) : QString::number(v);
 }
 
 QString power(const ConfigModel &m)

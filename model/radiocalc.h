@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-// The radio figures the main window derives from the edited values. The
+// The radio figures the configurator derives from the edited values. The
 // corrections come from the range file "diz.ini" in the working directory
 // (model/rangefile.h), which drops the values it cannot use.
 namespace RadioCalc {
@@ -20,6 +20,12 @@ constexpr int rxFilterIndex(quint8 rxBw) { return rxBw & 0x0F; }
 // The rate word is 21 bits; the deviation counts 250 Hz steps.
 constexpr quint32 RateWordMask = (1u << 21) - 1;
 constexpr int DeviationStepHz = 250;
+
+// Every rate calculation counts one start and two stop/guard units per frame.
+constexpr int FrameStartUnits = 1;
+constexpr int FrameGuardUnits = 2;
+// The RX filter and the channel plan are sized for the longest synchronisation word.
+constexpr int PlanSyncBits = 28;
 
 // Rate word of the radio setup command for a rate in bit/s, 21 bits.
 quint32 rateWordFor(qint64 rate);

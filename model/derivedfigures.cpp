@@ -1,0 +1,53 @@
+#include "model/derivedfigures.h"
+
+#include "model/configmodel.h"
+#include "model/configrules.h"
+
+#include <climits>
+#include <cmath>
+
+using namespace RadioCalc;
+
+namespace {
+
+// The frequency as the channel buttons name it, to the nearest kHz.
+QString channelLabelOf(const ConfigModel &model)
+{
+    const int kHz = int(std::floor(model.fractFreq() / 65536.0 * 1000 + 0.5));
+    return ParamTables::channelLabel((qint64(model.frequencyMHz()) * 1000 + kHz) / 1000.0);
+}
+
+} // namespace
+
+DerivedFigures DerivedFigures::of(const ConfigModel &model)
+{
+    const ParamTables *tables = ParamTables::instance();
+    const int speed = int(qMin<quint32>(model.speed(), quint32(INT_MAX)));
+    const int preamble = model.preambleBytes();
+    const int sync = model.syncBits();
+    const int frame = model.frameSize();
+
+    DerivedFigures f;
+    f.radioRate = rateOfWord(model.rateWord());
+    f.avgRateNeeded = calcAvgRate(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame);
+    f.frameTimeMs = frameTime(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame, f.radioRate);
+    f.signalBandHz = signalBand(model.deviationSteps() * DeviationStepHz, f.radioRate);
+    f.modulationIndex = ConfigRules::modulationIndexOf(model);
+    int percent = 0;
+    if (RadioCalc::distancePercent(tables->indexOfTxPower(model.txPower()), f.radioRate, &percent))
+        f.distancePercent = percent;
+
+    const int planRate =
+        calcAvgRate(speed, ConfigRules::PreambleBytes, PlanSyncBits, FrameStartUnits, FrameGuardUnits, frame);
+    f.plan = chooseRxFilter(maxBandwidth(planRate));
+    f.channels = ParamTables::channelPlan(f.plan.channels, f.plan.spacingKHz);
+    f.channelLabel = channelLabelOf(model);
+    for (int i = 0; i < f.channels.size() && f.channelIndex < 0; ++i)
+        if (f.channels.at(i).label == f.channelLabel)
+            f.channelIndex = i;
+
+    f.identCode = {quint8(tables->indexOfSpeed(speed)), quint8(frame), quint8(sync),
+                   quint8(qBound(0.0, std::floor(f.modulationIndex * 10 + 0.5), 255.0)),
+                   quint8(f.channelIndex)};
+    return f;
+}

@@ -1,0 +1,38 @@
+#ifndef DERIVEDFIGURES_H
+#define DERIVEDFIGURES_H
+
+#include "model/paramtables.h"
+#include "model/radiocalc.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class ConfigModel;
+
+// The figures the configurator shows for a configuration beside its fields,
+// each computed as the window computes it when it shows the configuration.
+struct DerivedFigures {
+    // Serial-speed index, frame size, synchronisation bits, modulation index
+    // x 10 and channel index, each cut to a byte (255 for "none").
+    using IdentCode = std::array<quint8, 5>;
+
+    int radioRate = 0;        // bit/s the rate word stands for
+    int avgRateNeeded = 0;    // average radio rate the serial speed needs in these frames
+    double frameTimeMs = 0;   // one frame, radio and serial part
+    int signalBandHz = 0;
+    double modulationIndex = 0; // infinite without a rate
+    std::optional<int> distancePercent; // none without a rate
+    // The RX filter and channel plan the serial speed and frame size call for.
+    RadioCalc::RxFilterChoice plan{};
+    QList<ParamTables::Channel> channels;
+    QString channelLabel;     // the frequency as a channel label, "868.750 MHz"
+    int channelIndex = -1;    // in the plan; -1 when off it
+    IdentCode identCode{};
+
+    static DerivedFigures of(const ConfigModel &model);
+};
+
+#endif // DERIVEDFIGURES_H

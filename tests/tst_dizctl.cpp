@@ -1,0 +1,872 @@
+// dizctl as a user runs it: the program started for each command, against
+// the modem simulator program, fake modems on pseudo-terminals and settings
+// files, compared with what the window does with the same modem and edits.
+#include "control/mainwindow.h"
+#include "link/requestcatalogue.h"
+#include "model/bytefields.h"
+#include "model/configmodel.h"
+#include "model/paramtables.h"
+#include "model/radioblocks.h"
+#include "support/appundertest.h"
+#include "support/bytes.h"
+#include "support/clicks.h"
+#include "support/fakemodem.h"
+#include "support/lookup.h"
+#include "support/simprocess.h"
+#include "support/testsettings.h"
+#include "support/workdir.h"
+#include "tools/modemsim/modemsim.h"
+#include "widgets/w_comport.h"
+#include "widgets/w_pb.h"
+#include "widgets/w_quality.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int CommandMs = 30000;
+// A modem that answers nothing is given up after its first request's two tries.
+constexpr int SilentMs = 6000;
+constexpr int QuickSequenceMs = 5000;
+
+constexpr int SetupAt = ConfigModel::RadioSetupOffset;
+constexpr int FsAt = ConfigModel::FsOffset;
+
+enum Status { Ok = 0, Usage = 2, NoAnswer = 3, VerifyMismatch = 4, PortError = 5, BadFile = 6, BelowThreshold = 7 };
+
+struct Run {
+    int exit = -1;
+    QString out;
+    QString err;
+    qint64 ms = 0;
+};
+
+QString program()
+{
+    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tools/dizctl").absoluteFilePath();
+}
+
+// Runs dizctl to its end. The event loop runs meanwhile, so that fake modems
+// in this process answer it.
+Run dizctl(const QStringList &arguments, int timeoutMs = CommandMs)
+{
+    Run run;
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program(), arguments);
+    if (!process.waitForStarted()) {
+        run.err = process.errorString();
+        return run;
+    }
+    QSignalSpy finished(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
+    if (finished.wait(timeoutMs) && process.exitStatus() == QProcess::NormalExit)
+        run.exit = process.exitCode();
+    else
+        process.kill();
+    run.ms = clock.elapsed();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QJsonObject jsonLine(const QString &line)
+{
+    return QJsonDocument::fromJson(line.toUtf8()).object();
+}
+
+QStringList outLines(const Run &run)
+{
+    return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The bench modem: RS-485 at 9600 bit/s, even parity, 2 stop bits, Tx-Rx delay
+// 1.2 ms, 20-byte frames, test address 9, reset delay 30 s, on 868.775 MHz at 10 dBm.
+QByteArray benchImage()
+{
+    QByteArray image = ModemSim::defaultImage();
+    image.replace(0, ConfigModel::SettingsSize, settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 300));
+    auto *bytes = reinterpret_cast<quint8 *>(image.data());
+    writeU16(bytes + SetupAt, RadioSetupField::TxPower, 0x38D3);
+    writeU16(bytes + FsAt, FsField::Frequency, 868);
+    writeU16(bytes + FsAt, FsField::FractFreq, 50790);
+    return image;
+}
+
+// A modem of values no control shows: 24,660 bit/s with 25 kHz deviation (an
+// index of 2.03), parity 5, frame size 100, 32 sync bits, an unknown power code.
+QByteArray unusualImage()
+{
+    ConfigModel m;
+    m.setImage(ModemSim::defaultImage());
+    m.setParity(5);
+    m.setFrameSize(100);
+    m.setRateWord(16161);
+    m.setDeviationSteps(100);
+    m.setSyncBits(32);
+    m.setTxPower(0x1234);
+    return m.image();
+}
+
+QString saved(const QTemporaryDir &dir, const QString &name, const QByteArray &image)
+{
+    const QString path = dir.filePath(name);
+    return writeFile(path, image) ? path : QString();
+}
+
+QWidget *visibleNamed(MainWindow *window, const QString &name)
+{
+    for (QWidget *w : window->findChildren<QWidget *>(name))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Types a number into a spin box as a user does, and confirms it.
+void typeText(QWidget *box, const QString &text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Enter);
+}
+
+// Makes one dizctl "name=value" edit through the window's control for it.
+bool editInWindow(AppUnderTest &app, const QString &assignment)
+{
+    MainWindow *w = app.window();
+    const QString name = assignment.section(QLatin1Char('='), 0, 0);
+    const QString value = assignment.section(QLatin1Char('='), 1);
+    if (name == QLatin1String("serial-speed")) {
+        QRadioButton *button = withText<QRadioButton>(w, value + " bps");
+        if (button)
+            userClick(button);
+        return button && button->isChecked();
+    }
+    if (name == QLatin1String("parity")) {
+        const QStringList names = {"none", "even", "odd", "9-bit"};
+        return chooseItem(app.control<QComboBox>("Parity"),
+                          app.control<QComboBox>("Parity")->itemText(names.indexOf(value)));
+    }
+    if (name == QLatin1String("stop-bits"))
+        return chooseItem(app.control<QComboBox>("Stop bit"), value);
+    if (name == QLatin1String("delay-tx-rx")) {
+        typeText(app.control<QSpinBox>("Delay Tx-Rx"), QString::number(qRound(value.toDouble() * 10)));
+        return true;
+    }
+    if (name == QLatin1String("test-address") || name == QLatin1String("serial-timeout")
+        || name == QLatin1String("modulation-index")) {
+        const QString control = name == QLatin1String("test-address")     ? "Test address"
+                              : name == QLatin1String("serial-timeout") ? "Serial Timeout"
+                                                                        : "Modulation Index";
+        typeText(visibleNamed(w, control), value);
+        return true;
+    }
+    if (name == QLatin1String("frame-size")) {
+        // One move of the slider to the place.
+        app.control<QSlider>("Radio Delay")->setValue(value.toInt());
+        return app.control<QSlider>("Radio Delay")->value() == value.toInt();
+    }
+    if (name == QLatin1String("sync-bits")) {
+        for (W_Rb *rb : w->findChild<W_Quality *>()->findChildren<W_Rb *>())
+            if (rb->value() == value.toInt())
+                userClick(rb);
+        return true;
+    }
+    if (name == QLatin1String("power"))
+        return stepTo(w->findChild<QDial *>(), ParamTables::instance()->powerLabels().indexOf(value));
+    if (name == QLatin1String("reset-delay")) {
+        if (!app.control<QComboBox>("Reset Delay")->isVisible())
+            app.press("Freeze Protection");
+        return chooseItem(app.control<QComboBox>("Reset Delay"), value + " sec");
+    }
+    if (name == QLatin1String("watchdog")) {
+        userClick(app.control<QCheckBox>("WDT EN"));
+        return app.control<QCheckBox>("WDT EN")->isChecked() == (value == QLatin1String("on"));
+    }
+    if (name == QLatin1String("channel")) {
+        for (W_Pb *pb : w->findChildren<W_Pb *>())
+            if (pb->fullText() == value + " MHz") {
+                QTest::mouseClick(pb, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    }
+    if (name == QLatin1String("radio-rate")) {
+        // The window offers no control for it; its edit is the one DEFAULT makes.
+        return QMetaObject::invokeMethod(w, "slValueChange", Q_ARG(QString, QStringLiteral("Radio Data Rate")),
+                                         Q_ARG(int, ParamTables::instance()->indexOfRate(value.toInt())));
+    }
+    return false;
+}
+
+// Requests a fake modem gets and its replies: READ from `held`, every WRITE
+// block acknowledged, the read-back from `held` again.
+void answerWithHeldBlocks(FakeModem *modem, const QByteArray &held, const QByteArray &sent)
+{
+    ModemSim sim;
+    QVERIFY(sim.setImage(held));
+    RequestInputs inputs;
+    inputs.image = sent;
+    QVector<SequenceStep> steps = readSequence() + writeSequence();
+    for (const SequenceStep &step : steps) {
+        inputs.argument = step.argument;
+        const QByteArray request = makeRequestSpec(step.kind, inputs).request;
+        const bool reads = deliveredFieldCount(step.kind) > 0;
+        modem->answer(request, reads ? sim.answer(request).reply : QByteArray("OK\r"));
+    }
+}
+
+} // namespace
+
+class TstDizctl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void helpForEveryCommand_data();
+    void helpForEveryCommand();
+    void badArguments_data();
+    void badArguments();
+    void linksNoGuiModules();
+    void portsAsTheWindowListsThem();
+
+    void infoSaysWhatTheModemSays();
+    void silentModem();
+    void readThenEditsAsTheWindow_data();
+    void readThenEditsAsTheWindow();
+    void readIntoAnUnwritablePlace();
+    void readShowsWithoutAFile();
+    void writeVerifiesEachModem();
+    void writeToSeveralModemsAtOnce();
+    void verifyMismatch();
+    void modemGoneDuringWrite();
+    void progressOnlyOnATerminal();
+    void badFiles_data();
+    void badFiles();
+
+    void showAsTheWindowShows();
+    void setDerivesAsTheWindow();
+    void setRefusesWithWhatIsAllowed_data();
+    void setRefusesWithWhatIsAllowed();
+    void defaultsAsTheWindow_data();
+    void defaultsAsTheWindow();
+
+    void checkCountsPollsPerAddress();
+    void writeToEightPacedModemsAsToOne();
+
+private:
+    QTemporaryDir settingsDir;
+    QTemporaryDir files;
+};
+
+void TstDizctl::initTestCase()
+{
+    useTestSettings(QStringLiteral("TstDizctl"), settingsDir.path());
+    QLoggingCategory::setFilterRules(QStringLiteral("diz.*.debug=false"));
+    registerTypeParser();
+    qRegisterMetaType<QProcess::ExitStatus>();
+    QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+}
+
+void TstDizctl::helpForEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"ports", "info", "read", "write", "show", "set", "defaults", "check"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TstDizctl::helpForEveryCommand()
+{
+    QFETCH(QString, command);
+    const Run overview = dizctl({"--help"});
+    QCOMPARE(overview.exit, int(Ok));
+    QVERIFY(overview.out.contains(QStringLiteral("\n  %1 ").arg(command)));
+    const Run help = dizctl({command, "--help"});
+    QCOMPARE(help.exit, int(Ok));
+    QVERIFY2(help.out.startsWith(QStringLiteral("Usage: dizctl %1").arg(command)), qPrintable(help.out));
+    QVERIFY(help.out.contains(QLatin1String("--json")));
+    QVERIFY(help.out.contains(QLatin1String("Exit status:")));
+    QVERIFY(help.err.isEmpty());
+
+    const Run version = dizctl({"--version"});
+    QCOMPARE(version.exit, int(Ok));
+    QVERIFY(QRegularExpression(QStringLiteral("^dizctl \\d+\\.\\d+")).match(version.out).hasMatch());
+}
+
+void TstDizctl::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no command") << QStringList{} << "No command given";
+    QTest::newRow("unknown command") << QStringList{"flash", "x"} << "Unknown command 'flash'";
+    QTest::newRow("option first") << QStringList{"--json", "info", "x"} << "Options go after the command";
+    QTest::newRow("unknown option") << QStringList{"info", "--fast", "x"} << "Unknown option 'fast'";
+    QTest::newRow("info, no port") << QStringList{"info"} << "at least one port";
+    QTest::newRow("write, no port") << QStringList{"write", "a.diz"} << "at least one port and then the settings file";
+    QTest::newRow("show, two files") << QStringList{"show", "a.diz", "b.diz"} << "one settings file";
+    QTest::newRow("set, no edit") << QStringList{"set", "a.diz", "-o", "b.diz"} << "at least one NAME=VALUE";
+    QTest::newRow("set, no output") << QStringList{"set", "a.diz", "power=14"} << "needs -o";
+    QTest::newRow("defaults, no output") << QStringList{"defaults"} << "needs -o";
+    QTest::newRow("read, one output for two") << QStringList{"read", "a", "b", "-o", "x.diz"} << "{port}";
+    QTest::newRow("check, two ports") << QStringList{"check", "a", "b", "--addresses", "3", "--duration", "5s"}
+                                      << "exactly one port";
+    QTest::newRow("check, no addresses") << QStringList{"check", "a", "--duration", "5s"} << "--addresses";
+    QTest::newRow("check, address 64") << QStringList{"check", "a", "--addresses", "3,64", "--duration", "5s"}
+                                       << "'64' is none";
+    QTest::newRow("check, address twice") << QStringList{"check", "a", "--addresses", "3,3", "--duration", "5s"}
+                                          << "names 3 twice";
+    QTest::newRow("check, bad duration") << QStringList{"check", "a", "--addresses", "3", "--duration", "soon"}
+                                         << "--duration takes a time";
+    QTest::newRow("check, share above 1")
+        << QStringList{"check", "a", "--addresses", "3", "--duration", "5s", "--min-answered", "1.5"}
+        << "--min-answered takes a share";
+}
+
+void TstDizctl::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    TempWorkDir work;
+    const Run run = dizctl(arguments);
+    QCOMPARE(run.exit, int(Usage));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY(run.err.contains(QLatin1String("--help")));
+}
+
+void TstDizctl::linksNoGuiModules()
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {program()});
+    if (!ldd.waitForFinished() || ldd.exitCode() != 0)
+        QSKIP("no ldd here");
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    QVERIFY(libraries.contains(QLatin1String("libQt5Core")));
+    QVERIFY(libraries.contains(QLatin1String("libQt5SerialPort")));
+    QVERIFY2(!libraries.contains(QLatin1String("libQt5Gui")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QLatin1String("libQt5Widgets")), qPrintable(libraries));
+}
+
+void TstDizctl::portsAsTheWindowListsThem()
+{
+    const QString extra = QStringList{"/tmp/diz-a", "/tmp/diz-b", "/tmp/diz-a"}.join(QDir::listSeparator());
+    qputenv("DIZ_EXTRA_PORTS", extra.toLocal8Bit());
+    W_ComPort panel;
+    auto *list = panel.findChild<QComboBox *>(QStringLiteral("PortName"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+
+    const Run text = dizctl({"ports"});
+    const Run json = dizctl({"ports", "--json"});
+    qunsetenv("DIZ_EXTRA_PORTS");
+
+    QCOMPARE(text.exit, int(Ok));
+    QCOMPARE(outLines(text), shown);
+    QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"/tmp/diz-a", "/tmp/diz-b"}));
+    const QStringList objects = outLines(json);
+    QCOMPARE(objects.size(), shown.size());
+    const QJsonObject last = jsonLine(objects.last());
+    QCOMPARE(last.value("port").toString(), QStringLiteral("/tmp/diz-b"));
+    QCOMPARE(last.value("listed_by").toString(), QStringLiteral("DIZ_EXTRA_PORTS"));
+}
+
+void TstDizctl::infoSaysWhatTheModemSays()
+{
+    SimProcess sim({"--no-pace", "--firmware", "4.2.0", "--hardware", "pp=DIZ-50868-485", "--rf-version",
+                    "CC1310/2.9"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+
+    const Run text = dizctl({"info", sim.devicePath()});
+    QCOMPARE(text.exit, int(Ok));
+    QCOMPARE(text.out, QStringLiteral("%1: firmware 4.2.0, hardware Diz-50868-485 [ZAVU_v5], radio module CC1310 "
+                                      "(firmware 2.9)\n")
+                           .arg(sim.devicePath()));
+    // Not a terminal: no progress on stderr.
+    QVERIFY2(text.err.isEmpty(), qPrintable(text.err));
+
+    const Run json = dizctl({"info", "--json", sim.devicePath()});
+    QCOMPARE(json.exit, int(Ok));
+    const QJsonObject object = jsonLine(json.out);
+    QCOMPARE(object.value("port").toString(), sim.devicePath());
+    QCOMPARE(object.value("status").toString(), QStringLiteral("ok"));
+    QCOMPARE(object.value("firmware").toString(), QStringLiteral("4.2.0"));
+    QCOMPARE(object.value("hardware").toString(), QStringLiteral("Diz-50868-485 [ZAVU_v5]"));
+    QCOMPARE(object.value("radio_module").toString(), QStringLiteral("CC1310"));
+    QCOMPARE(object.value("module_firmware").toString(), QStringLiteral("2.9"));
+    // The modem is left as it was.
+    QCOMPARE(sim.requestCount(QByteArray(1, char(TypeParser::WriteSettings))), 0);
+}
+
+void TstDizctl::silentModem()
+{
+    SimProcess silent({"--no-pace", "--silent"});
+    QVERIFY2(silent.isRunning(), qPrintable(silent.errorText()));
+    const QString missing = files.filePath(QStringLiteral("no-such-port"));
+
+    // The silent modem comes first: its status is the command's.
+    const Run run = dizctl({"info", "--json", silent.devicePath(), missing});
+    QCOMPARE(run.exit, int(NoAnswer));
+    QVERIFY2(run.ms < SilentMs + 3000, qPrintable(QString::number(run.ms)));
+    QVERIFY2(run.err.contains(QStringLiteral("No answer from the modem on %1 (ConfigMode, 2 tries)")
+                                  .arg(silent.devicePath())),
+             qPrintable(run.err));
+    QVERIFY(run.err.contains(missing + QStringLiteral(": Port ")));
+    const QStringList lines = outLines(run);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(jsonLine(lines.at(0)).value("status").toString(), QStringLiteral("no-answer"));
+    QCOMPARE(jsonLine(lines.at(0)).value("exit").toInt(), int(NoAnswer));
+    QCOMPARE(jsonLine(lines.at(1)).value("status").toString(), QStringLiteral("port-error"));
+}
+
+void TstDizctl::readThenEditsAsTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("READ alone") << benchImage() << QStringList{};
+    QTest::newRow("serial side") << benchImage()
+                                 << QStringList{"serial-speed=38400", "parity=odd", "stop-bits=1", "delay-tx-rx=3.7",
+                                                "test-address=21", "serial-timeout=500"};
+    QTest::newRow("radio side") << benchImage()
+                                << QStringList{"frame-size=30", "sync-bits=24", "power=8", "modulation-index=0.7"};
+    QTest::newRow("rate and channel") << benchImage() << QStringList{"radio-rate=38400", "channel=868.925"};
+    QTest::newRow("freeze protection") << benchImage() << QStringList{"reset-delay=120", "watchdog=on"};
+    QTest::newRow("unusual modem, READ alone") << unusualImage() << QStringList{};
+    QTest::newRow("unusual modem") << unusualImage()
+                                   << QStringList{"serial-speed=19200", "sync-bits=18", "modulation-index=0.8"};
+}
+
+// The same READ and the same edits give the same file, made by dizctl or by
+// the window through its controls.
+void TstDizctl::readThenEditsAsTheWindow()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QStringList, edits);
+    TempWorkDir work;
+    SimProcess sim({"--no-pace", "--config", saved(files, QStringLiteral("modem.diz"), image)});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+
+    const QString read = work.filePath(QStringLiteral("read.diz"));
+    const Run reading = dizctl({"read", sim.devicePath(), "-o", read});
+    QCOMPARE(reading.exit, int(Ok));
+    QCOMPARE(reading.out, QStringLiteral("%1: saved %2\n").arg(sim.devicePath(), read));
+    QString edited = read;
+    if (!edits.isEmpty()) {
+        edited = work.filePath(QStringLiteral("edited.diz"));
+        const Run setting = dizctl(QStringList{"set", read} + edits + QStringList{"-o", edited});
+        QVERIFY2(setting.exit == int(Ok), qPrintable(setting.err));
+    }
+
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    for (const QString &edit : edits)
+        QVERIFY2(editInWindow(app, edit), qPrintable(edit));
+    const QString windowFile = work.filePath(QStringLiteral("window.diz"));
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return windowFile; });
+    app.press(QStringLiteral("Save Settings"));
+
+    const std::optional<QByteArray> fromWindow = readFile(windowFile);
+    const std::optional<QByteArray> fromDizctl = readFile(edited);
+    QVERIFY(fromWindow && fromDizctl);
+    QCOMPARE(fromDizctl->toHex(' '), fromWindow->toHex(' '));
+    if (!edits.isEmpty())
+        QVERIFY(*fromDizctl != *readFile(read));
+
+    // And the identification code shown for it is the window's.
+    const Run shown = dizctl({"show", "--json", edited});
+    QCOMPARE(jsonLine(shown.out).value("identification_code").toString(),
+             app.control<QLabel>(QStringLiteral("NUMSET"))->text());
+}
+
+void TstDizctl::readIntoAnUnwritablePlace()
+{
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QString nowhere = files.filePath(QStringLiteral("no-such-dir/x.diz"));
+    const Run run = dizctl({"read", sim.devicePath(), "-o", nowhere});
+    QCOMPARE(run.exit, int(BadFile));
+    QVERIFY2(run.err.contains(QStringLiteral("Not saved: %1").arg(nowhere)), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(nowhere));
+}
+
+void TstDizctl::readShowsWithoutAFile()
+{
+    TempWorkDir work;
+    SimProcess sim({"--no-pace", "--config", saved(files, QStringLiteral("bench.diz"), benchImage())});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QString file = work.filePath(QStringLiteral("read.diz"));
+    QCOMPARE(dizctl({"read", sim.devicePath(), "-o", file}).exit, int(Ok));
+
+    // Without -o the configuration is shown, as 'show' shows the file READ saves.
+    const Run text = dizctl({"read", sim.devicePath()});
+    QCOMPARE(text.exit, int(Ok));
+    const Run shownFile = dizctl({"show", file});
+    QCOMPARE(text.out, sim.devicePath() + QStringLiteral(":\n  ")
+                           + shownFile.out.trimmed().replace(QLatin1String("\n"), QLatin1String("\n  ")) + '\n');
+    const Run json = dizctl({"read", "--json", sim.devicePath()});
+    QJsonObject fromFile = jsonLine(dizctl({"show", "--json", file}).out);
+    fromFile.remove(QStringLiteral("file"));
+    QCOMPARE(jsonLine(json.out).value("configuration").toObject(), fromFile);
+}
+
+void TstDizctl::writeVerifiesEachModem()
+{
+    TempWorkDir work;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+
+    const Run run = dizctl({"write", sim.devicePath(), file});
+    QCOMPARE(run.exit, int(Ok));
+    QCOMPARE(run.out, QStringLiteral("%1: WRITE complete \u2014 verified\n").arg(sim.devicePath()));
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(sim.state().toHex(' '), benchImage().toHex(' '));
+}
+
+void TstDizctl::writeToSeveralModemsAtOnce()
+{
+    TempWorkDir work;
+    SimProcess first({"--no-pace"});
+    SimProcess second({"--no-pace"});
+    SimProcess third({"--no-pace"});
+    QVERIFY(first.isRunning() && second.isRunning() && third.isRunning());
+    const QString missing = files.filePath(QStringLiteral("unplugged"));
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+
+    const Run run = dizctl({"write", "--json", first.devicePath(), missing, second.devicePath(), third.devicePath(),
+                            file});
+    // The port that failed is said, and the others are written all the same.
+    QCOMPARE(run.exit, int(PortError));
+    for (const SimProcess *sim : {&first, &second, &third})
+        QCOMPARE(sim->state().toHex(' '), benchImage().toHex(' '));
+    const QStringList lines = outLines(run);
+    QCOMPARE(lines.size(), 4);
+    const QStringList ports = {first.devicePath(), missing, second.devicePath(), third.devicePath()};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject object = jsonLine(lines.at(i));
+        QCOMPARE(object.value("port").toString(), ports.at(i));
+        QCOMPARE(object.value("status").toString(), i == 1 ? QStringLiteral("port-error") : QStringLiteral("ok"));
+    }
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(run.err.contains(QStringLiteral("%1: Port %1 was not found").arg(missing)));
+}
+
+void TstDizctl::verifyMismatch()
+{
+    TempWorkDir work;
+    // A modem that acknowledges every write and keeps its old configuration.
+    FakeModem modem;
+    ConfigModel written;
+    written.setImage(benchImage());
+    written.setSpeed(38400);
+    written.setDeviationSteps(40);
+    const QString file = saved(files, QStringLiteral("new.diz"), written.image());
+    answerWithHeldBlocks(&modem, benchImage(), written.image());
+
+    const Run run = dizctl({"write", modem.pty.slavePath(), file});
+    QCOMPARE(run.exit, int(VerifyMismatch));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("%1: WRITE complete, but the modem reports different: ")
+                                  .arg(modem.pty.slavePath())),
+             qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("serial speed 38400 bps \u2192 9600 bps")));
+    QVERIFY(run.err.contains(QStringLiteral("deviation 10000 Hz \u2192 25000 Hz")));
+    // The fake modem got the file's blocks.
+    QVERIFY(modem.pty.received().contains(QByteArray::fromHex("0118") + written.settingsBlock()));
+}
+
+void TstDizctl::modemGoneDuringWrite()
+{
+    // Ten requests of READ, then four of WRITE, and the line goes dead.
+    SimProcess sim({"--no-pace", "--hangup-after", "14"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const Run run = dizctl({"write", sim.devicePath(), saved(files, QStringLiteral("bench.diz"), benchImage())});
+    QCOMPARE(run.exit, int(PortError));
+    QVERIFY2(run.err.contains(QStringLiteral("%1: The modem went away during WRITE: it may hold a partial "
+                                             "configuration").arg(sim.devicePath())),
+             qPrintable(run.err));
+}
+
+// On a terminal stderr carries a progress line; stdout carries the result alone.
+void TstDizctl::progressOnlyOnATerminal()
+{
+    TempWorkDir work;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+    const QString out = work.filePath(QStringLiteral("out.txt"));
+    QProcess terminal;
+    // script(1) gives the command a terminal and copies what it shows to its own stdout.
+    terminal.start(QStringLiteral("script"), {"-qec", QStringLiteral("'%1' write '%2' '%3' > '%4'")
+                                                             .arg(program(), sim.devicePath(), file, out),
+                                              "/dev/null"});
+    if (!terminal.waitForStarted())
+        QSKIP("no script(1) here");
+    QSignalSpy finished(&terminal, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
+    QVERIFY(finished.wait(CommandMs));
+    QCOMPARE(terminal.exitCode(), int(Ok));
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    QVERIFY2(shown.contains(QStringLiteral("%1 READ 0%").arg(sim.devicePath())), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("%1 WRITE ").arg(sim.devicePath())));
+    // The line is taken away at the end.
+    QVERIFY(shown.endsWith(QLatin1String("\r\033[K")));
+    QCOMPARE(QString::fromUtf8(*readFile(out)),
+             QStringLiteral("%1: WRITE complete \u2014 verified\n").arg(sim.devicePath()));
+}
+
+void TstDizctl::badFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // none: no file at all
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing") << "missing.diz" << QByteArray() << "Not a settings file: %1 (";
+    QTest::newRow("short") << "short.diz" << benchImage().left(30) << "%1 holds only device settings, not a whole";
+    QTest::newRow("too long") << "long.diz" << benchImage() + "x" << "Not a settings file: %1 (";
+    QTest::newRow("not blocks") << "zeros.diz" << QByteArray(ConfigModel::ImageSize, '\0')
+                                << "Not a settings file: %1 (";
+}
+
+void TstDizctl::badFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    TempWorkDir work;
+    const QString path = work.filePath(name);
+    if (!bytes.isEmpty())
+        QVERIFY(writeFile(path, bytes));
+    const QString output = work.filePath(QStringLiteral("out.diz"));
+    const QString port = work.filePath(QStringLiteral("never-opened"));
+    for (const QStringList &arguments : {QStringList{"show", path}, QStringList{"set", path, "power=14", "-o", output},
+                                         QStringList{"write", port, path}}) {
+        const Run run = dizctl(arguments);
+        QCOMPARE(run.exit, int(BadFile));
+        QVERIFY2(run.err.contains(said.arg(path)), qPrintable(run.err));
+        QVERIFY(!run.err.contains(port)); // no port is touched for a bad file
+        QVERIFY(run.out.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+// Every field in the user's terms, and the derived figures the window shows for the same file.
+void TstDizctl::showAsTheWindowShows()
+{
+    TempWorkDir work;
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+    const Run text = dizctl({"show", file});
+    QCOMPARE(text.exit, int(Ok));
+    for (const char *line : {"serial speed         9600 bps", "parity               even (8-bit data, even parity)",
+                             "stop bits            2", "delay Tx-Rx          1.2 ms", "frame size           20 bytes",
+                             "reset delay          30 s", "watchdog             off", "power                10 dBm",
+                             "channel              868.775 MHz (channel 2 of 10)"})
+        QVERIFY2(text.out.contains(QLatin1String(line)), line);
+
+    const Run json = dizctl({"show", "--json", file});
+    const QJsonObject shown = jsonLine(json.out);
+    ConfigModel model;
+    model.setImage(benchImage());
+    MainWindow window(&model);
+    QCOMPARE(shown.value("serial_speed").toInt(), 9600);
+    QCOMPARE(shown.value("channel_mhz").toDouble(), 868.775);
+    QCOMPARE(shown.value("radio_rate").toInt(), window.findChild<QSpinBox *>("Radio AVG Rate")->value());
+    QCOMPARE(shown.value("deviation_hz").toInt(), window.findChild<QSpinBox *>("Deviation")->value());
+    QCOMPARE(shown.value("signal_band_hz").toInt(), window.findChild<QSpinBox *>("Signal band")->value());
+    QCOMPARE(QString::number(shown.value("modulation_index").toDouble(), 'f', 1),
+             window.findChild<QDoubleSpinBox *>("Modulation Index")->text());
+    QCOMPARE(shown.value("rx_filter").toString(), window.findChild<QComboBox *>("RX Filter")->currentText());
+    QCOMPARE(QStringLiteral("%1 ms").arg(shown.value("frame_time_ms").toDouble()),
+             withText<QLabel>(&window, QStringLiteral("Delay:"))->parentWidget()->findChild<QLineEdit *>()->text());
+    QProgressBar *distance = nullptr;
+    for (QProgressBar *bar : window.findChildren<QProgressBar *>())
+        if (bar->format() == QLatin1String("Distance %"))
+            distance = bar;
+    QCOMPARE(shown.value("distance_percent").toInt(), distance->value());
+    QCOMPARE(shown.value("identification_code").toString(), window.findChild<QLabel *>("NUMSET")->text());
+    QCOMPARE(shown.value("channel_plan").toInt(), window.findChild<QComboBox *>("Chanel")->count());
+}
+
+void TstDizctl::setDerivesAsTheWindow()
+{
+    TempWorkDir work;
+    const QString defaults = work.filePath(QStringLiteral("defaults.diz"));
+    const QString out = work.filePath(QStringLiteral("out.diz"));
+    QCOMPARE(dizctl({"defaults", "-o", defaults}).exit, int(Ok));
+
+    // A radio rate also sets the rate word, the deviation and the RX filter.
+    const Run run = dizctl({"set", defaults, "radio-rate=19200", "-o", out, "--json"});
+    QCOMPARE(run.exit, int(Ok));
+    const QStringList changed = jsonLine(run.out).value("changed").toVariant().toStringList();
+    QCOMPARE(changed, (QStringList{"radio rate 24660 bit/s \u2192 19200 bit/s", "radio rate word 16161 \u2192 12583",
+                                   "deviation 12250 Hz \u2192 9500 Hz", "RX filter 0x23 \u2192 0x20"}));
+    const QJsonObject shown = jsonLine(dizctl({"show", "--json", out}).out);
+    QCOMPARE(shown.value("radio_rate").toInt(), 19200);
+    QCOMPARE(shown.value("deviation_hz").toInt(), 9500);
+    QCOMPARE(shown.value("rx_filter").toString(), QStringLiteral("39 kHz"));
+}
+
+void TstDizctl::setRefusesWithWhatIsAllowed_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown name") << "speed=9600" << "Unknown field 'speed'; the names are serial-speed, parity,";
+    QTest::newRow("no value") << "radio-rate" << "'radio-rate' is no NAME=VALUE";
+    QTest::newRow("radio rate") << "radio-rate=9601" << "takes 4800, 9600, 19200, 38400, 115200 (bit/s)";
+    QTest::newRow("serial speed") << "serial-speed=14400" << "takes 1200, 2400, 4800, 9600, 19200, 38400, 57600,";
+    QTest::newRow("power") << "power=13" << "takes -10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12.5, 14 (dBm)";
+    QTest::newRow("channel off the plan") << "channel=868.775"
+                                          << "takes 868.750, 868.850, 868.950, 869.050, 869.150 (MHz)";
+    QTest::newRow("frame size") << "frame-size=51" << "takes 1 to 50 (bytes, at 19200 bps)";
+    QTest::newRow("modulation index") << "modulation-index=0.55" << "takes 0.5 to 1.0, in steps of 0.1";
+    QTest::newRow("sync bits") << "sync-bits=17" << "takes 16, 18, 20, 22, 24, 26, 28";
+    QTest::newRow("parity") << "parity=mark" << "takes none, even, odd, 9-bit";
+    QTest::newRow("delay") << "delay-tx-rx=25.1" << "takes 0 to 25 (ms, in steps of 0.1)";
+    QTest::newRow("reset delay") << "reset-delay=15" << "takes off, or 10 to 2500 (seconds, in steps of 10)";
+    QTest::newRow("test address") << "test-address=64" << "takes 0 to 63";
+}
+
+void TstDizctl::setRefusesWithWhatIsAllowed()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, said);
+    TempWorkDir work;
+    const QString defaults = work.filePath(QStringLiteral("defaults.diz"));
+    const QString out = work.filePath(QStringLiteral("out.diz"));
+    QCOMPARE(dizctl({"defaults", "-o", defaults}).exit, int(Ok));
+    // A good edit before the bad one is not saved either.
+    const Run run = dizctl({"set", defaults, "power=0", edit, "-o", out});
+    QCOMPARE(run.exit, int(Usage));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY(run.err.contains(QLatin1String("Nothing was saved.")));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TstDizctl::defaultsAsTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("rangeFile");
+    QTest::newRow("no range file") << QByteArray();
+    QTest::newRow("range file") << QByteArray("[Serial Timeout]\n19200=150\n[Ratio]\n19200_2_22_1_2=2.5\n");
+}
+
+// DEFAULT then Save in a window just started, and dizctl defaults, in the same working directory.
+void TstDizctl::defaultsAsTheWindow()
+{
+    QFETCH(QByteArray, rangeFile);
+    TempWorkDir work;
+    if (!rangeFile.isEmpty())
+        QVERIFY(writeFile(work.filePath(QStringLiteral("diz.ini")), rangeFile));
+    const QString fromDizctl = work.filePath(QStringLiteral("dizctl.diz"));
+    QCOMPARE(dizctl({"defaults", "-o", fromDizctl}).exit, int(Ok));
+
+    ConfigModel model;
+    MainWindow window(&model);
+    const QString fromWindow = work.filePath(QStringLiteral("window.diz"));
+    window.setFileNamePrompt([&](QWidget *, bool) { return fromWindow; });
+    QPushButton *defaultButton = withText<QPushButton>(&window, QStringLiteral("DEFAULT"));
+    defaultButton->parentWidget()->setEnabled(true); // as while a port is open
+    QTest::mouseClick(defaultButton, Qt::LeftButton);
+    QVERIFY(QMetaObject::invokeMethod(&window, "slValueChange", Q_ARG(QString, QStringLiteral("Save Settings")),
+                                      Q_ARG(int, 0)));
+
+    QCOMPARE(readFile(fromDizctl)->toHex(' '), readFile(fromWindow)->toHex(' '));
+    ConfigModel defaults;
+    QVERIFY(defaults.setImage(*readFile(fromDizctl)));
+    QCOMPARE(defaults.serialTimeout(), quint16(rangeFile.isEmpty() ? 107 : 150));
+}
+
+void TstDizctl::checkCountsPollsPerAddress()
+{
+    SimProcess sim({"--no-pace", "--remotes", "3,7"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+
+    // Address 9 has no remote: it answers nothing.
+    const Run run = dizctl({"check", sim.devicePath(), "--addresses", "3,9", "--duration", "4s", "--json"});
+    QCOMPARE(run.exit, int(BelowThreshold));
+    const QStringList lines = outLines(run);
+    QCOMPARE(lines.size(), 2);
+    const QJsonObject three = jsonLine(lines.at(0));
+    const QJsonObject nine = jsonLine(lines.at(1));
+    QCOMPARE(three.value("address").toInt(), 3);
+    QVERIFY(three.value("polls").toInt() >= 1);
+    QCOMPARE(three.value("answered").toInt(), three.value("polls").toInt());
+    QCOMPARE(three.value("share").toDouble(), 1.0);
+    QVERIFY(three.value("met").toBool());
+    QCOMPARE(nine.value("address").toInt(), 9);
+    QVERIFY(nine.value("polls").toInt() >= 1);
+    QCOMPARE(nine.value("answered").toInt(), 0);
+    QVERIFY(!nine.value("met").toBool());
+    QVERIFY(run.err.contains(QLatin1String("an address answered fewer than 90.0 % of its polls")));
+    // The polls the modem got are the ones counted, and no more.
+    const int polled = sim.requestCount("!01\x03") + sim.requestCount("!01\x09");
+    QVERIFY2(qAbs(polled - three.value("polls").toInt() - nine.value("polls").toInt()) <= 1,
+             qPrintable(QString::number(polled)));
+
+    const Run met = dizctl({"check", sim.devicePath(), "--addresses", "7", "--duration", "2s"});
+    QCOMPARE(met.exit, int(Ok));
+    QVERIFY2(QRegularExpression(QStringLiteral("address 7: (\\d+) of \\1 polls answered \\(100.0 %\\), meets 90.0 %"))
+                 .match(met.out)
+                 .hasMatch(),
+             qPrintable(met.out));
+    QVERIFY(met.err.isEmpty());
+}
+
+// The one figure of the concurrent link: modems written side by side take
+// about as long as one. Best of three, so that other work on the machine
+// does not decide it.
+void TstDizctl::writeToEightPacedModemsAsToOne()
+{
+    constexpr int Modems = 8;
+    constexpr int Tries = 3;
+    constexpr double Goal = 1.1;
+    TempWorkDir work;
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    QStringList ports;
+    for (int i = 0; i < Modems; ++i) {
+        sims.push_back(std::make_unique<SimProcess>(QStringList{}));
+        QVERIFY2(sims.back()->isRunning(), qPrintable(sims.back()->errorText()));
+        ports << sims.back()->devicePath();
+    }
+    qint64 one = std::numeric_limits<qint64>::max();
+    qint64 all = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < Tries; ++i) {
+        const Run single = dizctl({"write", ports.first(), file});
+        QCOMPARE(single.exit, int(Ok));
+        one = qMin(one, single.ms);
+        const Run eight = dizctl(QStringList{"write"} + ports + QStringList{file});
+        QCOMPARE(eight.exit, int(Ok));
+        QCOMPARE(outLines(eight).size(), Modems);
+        all = qMin(all, eight.ms);
+    }
+    for (const auto &sim : sims)
+        QCOMPARE(sim->state().toHex(' '), benchImage().toHex(' '));
+    const double ratio = double(all) / double(one);
+    qInfo("dizctl write, paced modems: 1 in %lld ms, %d in %lld ms, ratio %.3f (goal <= %.1f)", one, Modems, all,
+          ratio, Goal);
+    QVERIFY2(ratio <= Goal, qPrintable(QString::number(ratio)));
+}
+
+QTEST_MAIN(TstDizctl)
+#include "tst_dizctl.moc"

@@ -1,0 +1,299 @@
+#include "commandline.h"
+
+#include "exitstatus.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+
+enum class Shape { Nothing, Ports, PortsThenFile, OnePort, File, FileThenEdits };
+enum class Output { None, Optional, Required };
+
+const QString Program = QStringLiteral("dizctl");
+
+const char *const StatusText =
+    "Exit status:\n"
+    "  0  done (for check: every address answered enough polls)\n"
+    "  2  usage: unknown command, option, field name or value\n"
+    "  3  no answer: the modem did not answer, or not every request\n"
+    "  4  verify mismatch: after WRITE the modem reports other values\n"
+    "  5  port error: the port would not open, or went away\n"
+    "  6  bad file: a settings file refused, or one that could not be saved\n"
+    "  7  below threshold: an address answered too few stability polls\n"
+    "With several ports, the status is that of the first port, in the order\n"
+    "given, that did not end with 0.\n";
+
+} // namespace
+
+struct CommandLine::Command {
+    const char *name;
+    const char *synopsis;
+    const char *summary;
+    const char *details;
+    Shape shape;
+    Output output;
+};
+
+namespace {
+
+const char *const PortsDetails =
+    "Ports are named as the platform names them (ttyUSB0, COM3) or by their full\n"
+    "device path. Several ports are worked on at the same time, each with a line\n"
+    "of result. Opening a port reads the modem's whole configuration first.";
+
+} // namespace
+
+const CommandLine::Command *CommandLine::find(const QString &name)
+{
+    static const Command commands[] = {
+        {"ports", "", "List the serial ports, as the configurator's port list offers them.",
+         "Ports the platform does not list can be offered by naming their device paths in\n"
+         "DIZ_EXTRA_PORTS, separated by ':' (';' on Windows).",
+         Shape::Nothing, Output::None},
+        {"info", "PORT...", "Show each modem's firmware, hardware and radio module.", PortsDetails,
+         Shape::Ports, Output::None},
+        {"read", "PORT...", "READ each modem's configuration and save it as a settings file, or show it.",
+         "Without -o the configuration is shown as 'show' shows a file. With several\n"
+         "ports, the output name must hold {port}, which becomes the port's name\n"
+         "(e.g. -o 'site-{port}.diz'). The file holds the bytes the configurator would\n"
+         "save after the same READ.\n\n"
+         "Ports are named as the platform names them or by their full device path.",
+         Shape::Ports, Output::Optional},
+        {"write", "PORT... FILE.diz",
+         "WRITE a settings file to each modem and verify what the modem stored.",
+         "After WRITE the modem's settings, radio setup and frequency blocks are read\n"
+         "back and compared with the file; a difference is named field by field.\n\n"
+         "Ports are named as the platform names them or by their full device path.",
+         Shape::PortsThenFile, Output::None},
+        {"show", "FILE.diz", "Show a settings file in the user's terms, with the figures derived from it.", "",
+         Shape::File, Output::None},
+        {"set", "FILE.diz NAME=VALUE...",
+         "Edit fields of a settings file as the configurator's controls edit them.",
+         "Each edit derives what the configurator derives: radio-rate=19200 also sets\n"
+         "the deviation and the RX filter, serial-speed the serial timeout and the\n"
+         "radio rate, and so on. Edits apply in the order given. Names:\n"
+         "  serial-speed, parity, stop-bits, delay-tx-rx, serial-timeout, frame-size,\n"
+         "  test-address, watchdog, reset-delay, radio-rate, modulation-index,\n"
+         "  channel, power, sync-bits\n"
+         "A wrong name or value is refused with what is allowed, and nothing is saved.",
+         Shape::FileThenEdits, Output::Required},
+        {"defaults", "", "Save the DEFAULT configuration as a settings file.",
+         "The file holds the bytes the configurator saves after DEFAULT.", Shape::Nothing, Output::Required},
+        {"check", "PORT", "Run the radio stability check: poll remote addresses in turn over the radio.",
+         "Each address is polled once a second in turn. At the end each address's polls,\n"
+         "answered polls and their share are shown; the exit status is 0 when every\n"
+         "address answered at least --min-answered of its polls, 7 otherwise.",
+         Shape::OnePort, Output::None},
+    };
+    for (const Command &c : commands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+QString CommandLine::overview()
+{
+    return QStringLiteral(
+               "Usage: dizctl COMMAND [options] ARGUMENTS\n"
+               "Configure Diz radio modems without the window.\n\n"
+               "Commands:\n"
+               "  ports                         list the serial ports\n"
+               "  info PORT...                  firmware, hardware and radio module\n"
+               "  read PORT... [-o FILE.diz]    READ and save (or show) the configuration\n"
+               "  write PORT... FILE.diz        WRITE a settings file and verify it\n"
+               "  show FILE.diz                 a settings file in the user's terms\n"
+               "  set FILE.diz NAME=VALUE... -o OUT.diz   edit fields offline\n"
+               "  defaults -o FILE.diz          the DEFAULT configuration as a file\n"
+               "  check PORT --addresses 3,7 --duration 60s [--min-answered 0.9]\n"
+               "                                the radio stability check\n\n"
+               "Every command takes --json (one JSON object per line) and --help.\n"
+               "Progress goes to stderr, only when it is a terminal; problems are said on stderr.\n\n")
+         + QLatin1String(StatusText);
+}
+
+CommandLine::Outcome CommandLine::usage(const QString &what, const QString &command)
+{
+    problem = what + QStringLiteral("\nTry '%1 %2--help'.").arg(Program, command.isEmpty() ? QString() : command + ' ');
+    return Outcome::Usage;
+}
+
+CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
+{
+    const QString first = arguments.value(1);
+    if (first.isEmpty())
+        return usage(QStringLiteral("No command given."));
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        shown = overview();
+        return Outcome::Shown;
+    }
+    if (first == QLatin1String("--version")) {
+        shown = QStringLiteral("%1 %2\n").arg(Program, QCoreApplication::applicationVersion());
+        return Outcome::Shown;
+    }
+    const Command *command = find(first);
+    if (!command && first.startsWith(QLatin1Char('-')))
+        return usage(QStringLiteral("Options go after the command: dizctl COMMAND [options] ARGUMENTS."));
+    if (!command)
+        return usage(QStringLiteral("Unknown command '%1'; the commands are ports, info, read, write, show, set, "
+                                    "defaults and check.")
+                         .arg(first));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("One JSON object per line on stdout."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The settings file to write."), QStringLiteral("FILE.diz"));
+    const QCommandLineOption addresses(QStringLiteral("addresses"),
+                                       QStringLiteral("Remote addresses to poll, 0-63, up to ten: 3,7."),
+                                       QStringLiteral("LIST"));
+    const QCommandLineOption duration(QStringLiteral("duration"),
+                                      QStringLiteral("How long to poll: 90s, 5m, 1500ms."), QStringLiteral("TIME"));
+    const QCommandLineOption minAnswered(QStringLiteral("min-answered"),
+                                         QStringLiteral("Share of its polls each address must answer, 0-1 "
+                                                        "(default 0.9)."),
+                                         QStringLiteral("SHARE"));
+    parser.addOption(help);
+    parser.addOption(json);
+    if (command->output != Output::None)
+        parser.addOption(output);
+    const bool check = command->shape == Shape::OnePort;
+    if (check) {
+        parser.addOption(addresses);
+        parser.addOption(duration);
+        parser.addOption(minAnswered);
+    }
+    parser.setApplicationDescription(QString::fromLatin1(command->summary)
+                                     + (command->details[0] ? QStringLiteral("\n\n") + command->details : QString()));
+
+    if (!parser.parse(QStringList(Program) + arguments.mid(2)))
+        return usage(parser.errorText() + '.', first);
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 %2 [options] %3")
+                                                 .arg(Program, first, QLatin1String(command->synopsis))
+                                                 .trimmed());
+        shown = text + '\n' + QLatin1String(StatusText);
+        return Outcome::Shown;
+    }
+
+    parsed = CtlRequest();
+    parsed.command = first;
+    parsed.json = parser.isSet(json);
+    if (command->output != Output::None)
+        parsed.output = parser.value(output);
+    if (command->output == Output::Required && parsed.output.isEmpty())
+        return usage(QStringLiteral("%1 needs -o FILE.diz.").arg(first), first);
+    if (!takePositionals(*command, parser.positionalArguments()))
+        return usage(problem, first);
+    if (check && !takeCheckOptions(parser))
+        return usage(problem, first);
+    if (first == QLatin1String("read") && parsed.ports.size() > 1 && !parsed.output.isEmpty()
+        && !parsed.output.contains(QLatin1String("{port}")))
+        return usage(QStringLiteral("With several ports, -o must hold {port}, e.g. -o 'site-{port}.diz'."), first);
+    return Outcome::Run;
+}
+
+bool CommandLine::takePositionals(const Command &command, const QStringList &positionals)
+{
+    const int count = positionals.size();
+    switch (command.shape) {
+    case Shape::Nothing:
+        if (count == 0)
+            return true;
+        problem = QStringLiteral("%1 takes no arguments, but got '%2'.").arg(command.name, positionals.first());
+        return false;
+    case Shape::Ports:
+        parsed.ports = positionals;
+        problem = QStringLiteral("Name at least one port.");
+        return count >= 1;
+    case Shape::OnePort:
+        parsed.ports = positionals;
+        problem = QStringLiteral("Name exactly one port.");
+        return count == 1;
+    case Shape::PortsThenFile:
+        parsed.ports = positionals.mid(0, count - 1);
+        parsed.file = positionals.value(count - 1);
+        problem = QStringLiteral("Name at least one port and then the settings file.");
+        return count >= 2;
+    case Shape::File:
+        parsed.file = positionals.value(0);
+        problem = QStringLiteral("Name one settings file.");
+        return count == 1;
+    case Shape::FileThenEdits:
+        parsed.file = positionals.value(0);
+        parsed.edits = positionals.mid(1);
+        problem = QStringLiteral("Name the settings file and at least one NAME=VALUE.");
+        return count >= 2;
+    }
+    return false;
+}
+
+bool CommandLine::takeCheckOptions(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("addresses")) || !parser.isSet(QStringLiteral("duration"))) {
+        problem = QStringLiteral("check needs --addresses and --duration.");
+        return false;
+    }
+    parsed.addresses = parseAddresses(parser.value(QStringLiteral("addresses")), &problem);
+    if (parsed.addresses.isEmpty())
+        return false;
+    parsed.durationMs = parseDuration(parser.value(QStringLiteral("duration")));
+    if (parsed.durationMs <= 0) {
+        problem = QStringLiteral("--duration takes a time such as 90s, 5m or 1500ms, not '%1'.")
+                      .arg(parser.value(QStringLiteral("duration")));
+        return false;
+    }
+    parsed.minAnswered = DefaultMinAnswered;
+    if (parser.isSet(QStringLiteral("min-answered"))) {
+        bool ok = false;
+        parsed.minAnswered = parser.value(QStringLiteral("min-answered")).toDouble(&ok);
+        if (!ok || parsed.minAnswered < 0 || parsed.minAnswered > 1) {
+            problem = QStringLiteral("--min-answered takes a share from 0 to 1, such as 0.9, not '%1'.")
+                          .arg(parser.value(QStringLiteral("min-answered")));
+            return false;
+        }
+    }
+    return true;
+}
+
+int parseDuration(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+(?:\\.\\d+)?)(ms|s|m|h)?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return -1;
+    const QString unit = match.captured(2);
+    const double scale = unit == QLatin1String("ms") ? 1 : unit == QLatin1String("m") ? 60000
+                       : unit == QLatin1String("h") ? 3600000 : 1000;
+    const double ms = match.captured(1).toDouble() * scale;
+    return ms >= 1 && ms <= double(24 * 3600000) ? int(ms) : -1;
+}
+
+QByteArray parseAddresses(const QString &text, QString *error)
+{
+    QByteArray addresses;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int address = part.trimmed().toInt(&ok);
+        if (!ok || address < 0 || address > CommandLine::HighestAddress) {
+            *error = QStringLiteral("--addresses takes addresses from 0 to %1, such as 3,7; '%2' is none.")
+                         .arg(CommandLine::HighestAddress)
+                         .arg(part.trimmed());
+            return {};
+        }
+        if (addresses.contains(char(address))) {
+            *error = QStringLiteral("--addresses names %1 twice.").arg(address);
+            return {};
+        }
+        addresses.append(char(address));
+    }
+    if (addresses.size() > CommandLine::MaxAddresses) {
+        *error = QStringLiteral("--addresses takes at most %1 addresses.").arg(CommandLine::MaxAddresses);
+        return {};
+    }
+    return addresses;
+}

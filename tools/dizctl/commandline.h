@@ -1,0 +1,53 @@
+#ifndef COMMANDLINE_H
+#define COMMANDLINE_H
+
+#include "ctlrequest.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// Reads dizctl's command line: "dizctl COMMAND [options] ARGUMENTS". Each
+// command has its own options and --help; --version and --help stand alone.
+class CommandLine
+{
+public:
+    enum class Outcome {
+        Run,   // request() holds the command
+        Shown, // help or version asked for; text() holds it
+        Usage, // error() says what is wrong
+    };
+
+    // Stability-check defaults and limits.
+    static constexpr double DefaultMinAnswered = 0.9;
+    static constexpr int MaxAddresses = 10;
+    static constexpr int HighestAddress = 63;
+
+    Outcome parse(const QStringList &arguments);
+
+    const CtlRequest &request() const { return parsed; }
+    QString text() const { return shown; }
+    QString error() const { return problem; }
+
+    // The overview: commands and exit statuses.
+    static QString overview();
+
+private:
+    struct Command;
+    static const Command *find(const QString &name);
+    bool takePositionals(const Command &command, const QStringList &positionals);
+    bool takeCheckOptions(const QCommandLineParser &parser);
+    Outcome usage(const QString &what, const QString &command = QString());
+
+    CtlRequest parsed;
+    QString shown;
+    QString problem;
+};
+
+// "60s", "2m", "1500ms", "90" (seconds) in milliseconds; -1 when it is none.
+int parseDuration(const QString &text);
+// "3,7": distinct addresses 0..63, at most ten; empty with `error` set when not.
+QByteArray parseAddresses(const QString &text, QString *error);
+
+#endif // COMMANDLINE_H

@@ -1,0 +1,41 @@
+#ifndef CONFIGREPORT_H
+#define CONFIGREPORT_H
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ConfigModel;
+
+// A configuration in the user's terms: every field the configurator shows,
+// then the figures it derives (average rate, frame time, signal band,
+// distance, channel plan, identification code), as aligned lines for people
+// or as one JSON object.
+class ConfigReport
+{
+public:
+    struct Row {
+        QString key;   // JSON name: "serial_speed"
+        QString label; // "serial speed"
+        QString text;  // "19200 bps"
+        QJsonValue value;
+    };
+
+    explicit ConfigReport(const ConfigModel &model);
+
+    const QList<Row> &rows() const { return table; }
+    QStringList lines() const;
+    QJsonObject object() const;
+
+private:
+    void add(const char *key, const char *label, const QString &text, const QJsonValue &value);
+    void addDeviceSettings(const ConfigModel &model);
+    void addRadio(const ConfigModel &model);
+    void addDerived(const ConfigModel &model);
+
+    QList<Row> table;
+};
+
+#endif // CONFIGREPORT_H

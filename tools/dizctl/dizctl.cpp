@@ -1,0 +1,309 @@
+#include "dizctl.h"
+
+#include "configreport.h"
+#include "namededits.h"
+#include "portbatch.h"
+
+#include "link/portlist.h"
+#include "model/configfields.h"
+#include "model/configmodel.h"
+#include "model/configrules.h"
+#include "model/settingsfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QJsonObject portObject(const PortResult &result)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("port"), result.port);
+    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(result.status)));
+    object.insert(QStringLiteral("exit"), int(result.status));
+    object.insert(QStringLiteral("message"), result.message);
+    return object;
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+Dizctl::Dizctl(const CtlRequest &request)
+    : request(request)
+    , printer(request.json)
+{
+}
+
+ExitStatus Dizctl::run()
+{
+    using Command = ExitStatus (Dizctl::*)();
+    static const struct {
+        const char *name;
+        Command run;
+    } commands[] = {
+        {"ports", &Dizctl::ports}, {"info", &Dizctl::info}, {"read", &Dizctl::read},
+        {"write", &Dizctl::write}, {"show", &Dizctl::show}, {"set", &Dizctl::set},
+        {"defaults", &Dizctl::defaults}, {"check", &Dizctl::check},
+    };
+    for (const auto &command : commands)
+        if (request.command == QLatin1String(command.name))
+            return (this->*command.run)();
+    printer.problem(QStringLiteral("unknown command %1").arg(request.command));
+    return ExitStatus::Usage;
+}
+
+ExitStatus Dizctl::ports()
+{
+    const QStringList platform = PortList::systemPortNames();
+    for (const QString &port : PortList::present(platform)) {
+        const bool listed = platform.contains(port);
+        QJsonObject object;
+        object.insert(QStringLiteral("port"), port);
+        object.insert(QStringLiteral("listed_by"),
+                      listed ? QStringLiteral("platform") : QLatin1String(PortList::ExtraPortsVariable));
+        printer.result(port, object);
+    }
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::info()
+{
+    const Sessions sessions = runSessions(PortSession::Task::Info);
+    QList<ExitStatus> statuses;
+    for (const auto &session : sessions) {
+        const PortResult &result = session->result();
+        statuses << sayFailure(result);
+        if (!result.ok())
+            continue;
+        const ModemIdentity &modem = session->identity();
+        QJsonObject object = portObject(result);
+        object.insert(QStringLiteral("firmware"), modem.firmware);
+        object.insert(QStringLiteral("hardware"), modem.hardware);
+        object.insert(QStringLiteral("radio_module"), modem.radioModule);
+        object.insert(QStringLiteral("module_firmware"), modem.moduleFirmware);
+        QString text = QStringLiteral("%1: firmware %2, hardware %3, radio module %4")
+                           .arg(result.port, modem.firmware, modem.hardware, modem.radioModule);
+        if (!modem.moduleFirmware.isEmpty())
+            text += QStringLiteral(" (firmware %1)").arg(modem.moduleFirmware);
+        printer.result(text, object);
+    }
+    return firstFailure(statuses);
+}
+
+ExitStatus Dizctl::read()
+{
+    const Sessions sessions = runSessions(PortSession::Task::Read);
+    QList<ExitStatus> statuses;
+    for (const auto &session : sessions) {
+        PortResult result = session->result();
+        if (result.ok() && !request.output.isEmpty()) {
+            const QString file = outputFor(result.port);
+            QString problem;
+            if (save(file, session->readImage(), &problem)) {
+                result.message = QStringLiteral("saved %1").arg(native(file));
+                QJsonObject object = portObject(result);
+                object.insert(QStringLiteral("file"), file);
+                printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), object);
+            } else {
+                result.status = ExitStatus::BadFile;
+                result.message = problem;
+            }
+        } else if (result.ok()) {
+            ConfigModel model;
+            model.setImage(session->readImage());
+            const ConfigReport report(model);
+            QJsonObject object = portObject(result);
+            object.insert(QStringLiteral("configuration"), report.object());
+            printer.result(result.port + QStringLiteral(":\n  ") + report.lines().join(QStringLiteral("\n  ")),
+                           object);
+        }
+        statuses << sayFailure(result);
+    }
+    return firstFailure(statuses);
+}
+
+ExitStatus Dizctl::write()
+{
+    QByteArray image;
+    if (!loadWhole(request.file, &image))
+        return ExitStatus::BadFile;
+    const Sessions sessions = runSessions(PortSession::Task::Write, image);
+    QList<ExitStatus> statuses;
+    for (const auto &session : sessions) {
+        const PortResult &result = session->result();
+        statuses << sayFailure(result);
+        if (result.ok())
+            printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), portObject(result));
+    }
+    return firstFailure(statuses);
+}
+
+ExitStatus Dizctl::show()
+{
+    QByteArray image;
+    if (!loadWhole(request.file, &image))
+        return ExitStatus::BadFile;
+    ConfigModel model;
+    model.setImage(image);
+    const ConfigReport report(model);
+    QJsonObject object = report.object();
+    object.insert(QStringLiteral("file"), request.file);
+    printer.result(report.lines().join('\n'), object);
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::set()
+{
+    QByteArray image;
+    if (!loadWhole(request.file, &image))
+        return ExitStatus::BadFile;
+    ConfigModel model;
+    model.setImage(image);
+    ConfigRules rules(&model);
+    NamedEdits edits(&model, &rules);
+    for (const QString &assignment : qAsConst(request.edits)) {
+        QString problem;
+        if (!edits.apply(assignment, &problem)) {
+            printer.problem(problem + QStringLiteral(" Nothing was saved."));
+            return ExitStatus::Usage;
+        }
+    }
+    ConfigModel before;
+    before.setImage(image);
+    QString problem;
+    if (!save(request.output, model.image(), &problem)) {
+        printer.problem(problem);
+        return ExitStatus::BadFile;
+    }
+    const QStringList changes = fieldDifferences(before, model);
+    QJsonObject object;
+    object.insert(QStringLiteral("file"), request.output);
+    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
+    object.insert(QStringLiteral("changed"), QJsonArray::fromStringList(changes));
+    printer.result(QStringLiteral("saved %1%2").arg(native(request.output),
+                                                    changes.isEmpty() ? QStringLiteral("; nothing changed")
+                                                                      : QStringLiteral(": ") + changes.join(", ")),
+                   object);
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::defaults()
+{
+    ConfigModel model;
+    ConfigRules(&model).restoreDefaults();
+    QString problem;
+    if (!save(request.output, model.image(), &problem)) {
+        printer.problem(problem);
+        return ExitStatus::BadFile;
+    }
+    QJsonObject object;
+    object.insert(QStringLiteral("file"), request.output);
+    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
+    printer.result(QStringLiteral("saved the DEFAULT configuration to %1").arg(native(request.output)), object);
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::check()
+{
+    const Sessions sessions = runSessions(PortSession::Task::Check);
+    const PortResult &result = sessions.front()->result();
+    if (!result.ok())
+        return sayFailure(result);
+    bool allMet = true;
+    for (const StabilityTally::Row &row : sessions.front()->tally().rows()) {
+        const bool met = row.polls > 0 && row.share() >= request.minAnswered;
+        allMet = allMet && met;
+        QJsonObject object;
+        object.insert(QStringLiteral("port"), result.port);
+        object.insert(QStringLiteral("address"), row.address);
+        object.insert(QStringLiteral("polls"), row.polls);
+        object.insert(QStringLiteral("answered"), row.answered);
+        object.insert(QStringLiteral("share"), row.share());
+        object.insert(QStringLiteral("met"), met);
+        printer.result(QStringLiteral("%1 address %2: %3 of %4 polls answered (%5 %), %6 %7 %")
+                           .arg(result.port)
+                           .arg(row.address)
+                           .arg(row.answered)
+                           .arg(row.polls)
+                           .arg(row.share() * 100, 0, 'f', 1)
+                           .arg(met ? QStringLiteral("meets") : QStringLiteral("below"))
+                           .arg(request.minAnswered * 100, 0, 'f', 1),
+                       object);
+    }
+    if (allMet)
+        return ExitStatus::Ok;
+    printer.problem(QStringLiteral("%1: an address answered fewer than %2 % of its polls")
+                        .arg(result.port)
+                        .arg(request.minAnswered * 100, 0, 'f', 1));
+    return ExitStatus::BelowThreshold;
+}
+
+Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &image)
+{
+    Sessions sessions;
+    QList<PortSession *> running;
+    for (const QString &port : qAsConst(request.ports)) {
+        sessions.push_back(std::make_unique<PortSession>(port, task));
+        PortSession *session = sessions.back().get();
+        session->setImage(image);
+        if (task == PortSession::Task::Check)
+            session->setCheck(request.addresses, request.durationMs);
+        running << session;
+    }
+    PortBatch(&progress).run(running);
+    return sessions;
+}
+
+ExitStatus Dizctl::sayFailure(const PortResult &result) const
+{
+    if (result.ok())
+        return result.status;
+    printer.problem(QStringLiteral("%1: %2").arg(result.port, result.message));
+    if (printer.json())
+        printer.result(QString(), portObject(result));
+    return result.status;
+}
+
+bool Dizctl::loadWhole(const QString &path, QByteArray *image) const
+{
+    const SettingsFile::LoadResult loaded = SettingsFile::load(path);
+    if (!loaded.ok) {
+        printer.problem(QStringLiteral("Not a settings file: %1 (%2)").arg(native(path), loaded.reason));
+        return false;
+    }
+    if (!loaded.isComplete()) {
+        printer.problem(QStringLiteral("%1 holds only %2, not a whole configuration of %3 bytes")
+                            .arg(native(path), loaded.blockNames.join(QStringLiteral(", ")))
+                            .arg(ConfigModel::ImageSize));
+        return false;
+    }
+    *image = loaded.image;
+    return true;
+}
+
+bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem) const
+{
+    const SettingsFile::SaveResult saved = SettingsFile::save(path, image);
+    if (!saved.ok)
+        *problem = QStringLiteral("Not saved: %1 (%2)").arg(native(path), saved.reason);
+    return saved.ok;
+}
+
+QString Dizctl::outputFor(const QString &port) const
+{
+    QString name = request.output;
+    return name.replace(QLatin1String("{port}"), QFileInfo(port).fileName());
+}
+
+ExitStatus Dizctl::firstFailure(const QList<ExitStatus> &statuses)
+{
+    for (ExitStatus status : statuses)
+        if (status != ExitStatus::Ok)
+            return status;
+    return ExitStatus::Ok;
+}

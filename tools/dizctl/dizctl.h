@@ -1,0 +1,53 @@
+#ifndef DIZCTL_H
+#define DIZCTL_H
+
+#include "ctlrequest.h"
+#include "exitstatus.h"
+#include "portsession.h"
+#include "progressline.h"
+#include "resultprinter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Runs one dizctl command and says how it ended.
+class Dizctl
+{
+public:
+    explicit Dizctl(const CtlRequest &request);
+
+    ExitStatus run();
+
+private:
+    using Sessions = std::vector<std::unique_ptr<PortSession>>;
+
+    ExitStatus ports();
+    ExitStatus info();
+    ExitStatus read();
+    ExitStatus write();
+    ExitStatus show();
+    ExitStatus set();
+    ExitStatus defaults();
+    ExitStatus check();
+
+    // A session per port of the request, run side by side until all have ended.
+    Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray());
+    // Says a port's failure; returns its status.
+    ExitStatus sayFailure(const PortResult &result) const;
+    // A whole settings file, or nothing with the problem said.
+    bool loadWhole(const QString &path, QByteArray *image) const;
+    bool save(const QString &path, const QByteArray &image, QString *problem) const;
+    // The read command's output file for a port.
+    QString outputFor(const QString &port) const;
+    static ExitStatus firstFailure(const QList<ExitStatus> &statuses);
+
+    CtlRequest request;
+    ResultPrinter printer;
+    ProgressLine progress;
+};
+
+#endif // DIZCTL_H

@@ -1,0 +1,26 @@
+#include "commandline.h"
+#include "dizctl.h"
+#include "exitstatus.h"
+#include "resultprinter.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dizctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DIZ_VERSION));
+
+    CommandLine line;
+    switch (line.parse(app.arguments())) {
+    case CommandLine::Outcome::Shown:
+        ResultPrinter::out(line.text());
+        return int(ExitStatus::Ok);
+    case CommandLine::Outcome::Usage:
+        ResultPrinter::err(QStringLiteral("dizctl: %1\n").arg(line.error()));
+        return int(ExitStatus::Usage);
+    case CommandLine::Outcome::Run:
+        break;
+    }
+    return int(Dizctl(line.request()).run());
+}

@@ -1,0 +1,281 @@
+#include "namededits.h"
+
+#include "fieldterms.h"
+
+#include "model/configmodel.h"
+#include "model/configrules.h"
+#include "model/derivedfigures.h"
+#include "model/paramtables.h"
+#include "model/radiocalc.h"
+
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<int> whole(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// A decimal with at most one digit after the point, in tenths.
+std::optional<int> tenths(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e6)
+        return std::nullopt;
+    const double scaled = v * 10;
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) > 1e-6)
+        return std::nullopt;
+    return int(nearest);
+}
+
+QString joined(const QStringList &items)
+{
+    return items.join(QStringLiteral(", "));
+}
+
+QStringList numbers(const QList<int> &values)
+{
+    QStringList texts;
+    for (int v : values)
+        texts << QString::number(v);
+    return texts;
+}
+
+int speedOf(const ConfigModel &m)
+{
+    return int(qMin<quint32>(m.speed(), quint32(INT_MAX)));
+}
+
+QStringList channelsOf(const ConfigModel &m)
+{
+    QStringList labels;
+    for (const ParamTables::Channel &channel : DerivedFigures::of(m).channels)
+        labels << channel.label.section(QLatin1Char(' '), 0, 0);
+    return labels;
+}
+
+QString withoutUnit(QString text, const char *unit)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1String(unit), Qt::CaseInsensitive))
+        text.chop(int(qstrlen(unit)));
+    return text.trimmed();
+}
+
+} // namespace
+
+// One field: what the user may give it, and the edit it makes.
+struct NamedEdits::Field {
+    const char *name;
+    QString (*allowed)(const ConfigModel &model);
+    // False, changing nothing, for a value the field does not offer.
+    bool (*apply)(const QString &value, ConfigModel *model, ConfigRules *rules);
+};
+
+const QVector<NamedEdits::Field> &NamedEdits::fields()
+{
+    using namespace FieldTerms;
+    static const QVector<Field> table = {
+        {"serial-speed",
+         [](const ConfigModel &) {
+             QStringList speeds;
+             for (const ParamTables::SerialSpeed &s : ParamTables::instance()->serialSpeeds)
+                 speeds << QString::number(s.speed);
+             return joined(speeds) + QStringLiteral(" (bit/s)");
+         },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> speed = whole(withoutUnit(v, "bps"));
+             const int index = speed ? ParamTables::instance()->indexOfSpeed(*speed) : -1;
+             if (index >= 0)
+                 r->setSerialSpeed(index);
+             return index >= 0;
+         }},
+        {"parity", [](const ConfigModel &) { return joined(parityNames()); },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const int index = parityNames().indexOf(v.trimmed().toLower());
+             if (index >= 0)
+                 r->setParity(index);
+             return index >= 0;
+         }},
+        {"stop-bits", [](const ConfigModel &) { return QStringLiteral("1, 2"); },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> bits = whole(v);
+             const bool ok = bits && *bits >= 1 && *bits <= StopBitChoices;
+             if (ok)
+                 r->setStopBit(*bits - 1);
+             return ok;
+         }},
+        {"delay-tx-rx",
+         [](const ConfigModel &) {
+             return QStringLiteral("0 to %1 (ms, in steps of 0.1)").arg(MaxDelayTxRx * DelayTxRxUnitUs / 1000.0);
+         },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> units = tenths(withoutUnit(v, "ms"));
+             const bool ok = units && *units >= 0 && *units <= MaxDelayTxRx;
+             if (ok)
+                 r->setDelayTxRx(*units);
+             return ok;
+         }},
+        {"serial-timeout",
+         [](const ConfigModel &) {
+             return QStringLiteral("%1 to %2")
+                 .arg(ConfigRules::SerialTimeoutRange.lowest)
+                 .arg(ConfigRules::SerialTimeoutRange.highest);
+         },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> timeout = whole(v);
+             const bool ok = timeout && ConfigRules::SerialTimeoutRange.contains(*timeout);
+             if (ok)
+                 r->setSerialTimeout(*timeout);
+             return ok;
+         }},
+        {"frame-size",
+         [](const ConfigModel &m) {
+             return QStringLiteral("%1 to %2 (bytes, at %3 bps)")
+                 .arg(RadioCalc::frameMin(speedOf(m)))
+                 .arg(RadioCalc::frameMax(speedOf(m)))
+                 .arg(m.speed());
+         },
+         [](const QString &v, ConfigModel *m, ConfigRules *r) {
+             const std::optional<int> bytes = whole(withoutUnit(v, "bytes"));
+             const bool ok = bytes && *bytes >= RadioCalc::frameMin(speedOf(*m))
+                          && *bytes <= RadioCalc::frameMax(speedOf(*m));
+             if (ok)
+                 r->setFrameSize(*bytes);
+             return ok;
+         }},
+        {"test-address", [](const ConfigModel &) { return QStringLiteral("0 to %1").arg(HighestTestAddress); },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> address = whole(v);
+             const bool ok = address && *address >= 0 && *address <= HighestTestAddress;
+             if (ok)
+                 r->setTestAddress(*address);
+             return ok;
+         }},
+        {"watchdog", [](const ConfigModel &) { return QStringLiteral("on, off"); },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const QString word = v.trimmed().toLower();
+             const bool ok = word == QLatin1String("on") || word == QLatin1String("off");
+             if (ok)
+                 r->setWdtEnable(word == QLatin1String("on") ? WatchdogOn : 0);
+             return ok;
+         }},
+        {"reset-delay",
+         [](const ConfigModel &) {
+             return QStringLiteral("off, or %1 to %2 (seconds, in steps of %1)")
+                 .arg(ResetDelayStepSeconds)
+                 .arg(MaxResetDelaySteps * ResetDelayStepSeconds);
+         },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const QString word = withoutUnit(v, "s").toLower();
+             const std::optional<int> seconds = word == QLatin1String("off") ? 0 : whole(word);
+             const bool ok = seconds && *seconds >= 0 && *seconds % ResetDelayStepSeconds == 0
+                          && *seconds / ResetDelayStepSeconds <= MaxResetDelaySteps;
+             if (ok)
+                 r->setResetDelay(*seconds / ResetDelayStepSeconds);
+             return ok;
+         }},
+        {"radio-rate",
+         [](const ConfigModel &) { return joined(ParamTables::instance()->radioRateLabels()) + " (bit/s)"; },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> rate = whole(withoutUnit(v, "bps"));
+             const int index = rate ? ParamTables::instance()->indexOfRate(*rate) : -1;
+             if (index >= 0)
+                 r->setRadioRate(index);
+             return index >= 0;
+         }},
+        {"modulation-index",
+         [](const ConfigModel &) {
+             return QStringLiteral("%1 to %2, in steps of 0.1")
+                 .arg(ConfigRules::LowestModulationIndex, 0, 'f', 1)
+                 .arg(ConfigRules::HighestModulationIndex, 0, 'f', 1);
+         },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> index = tenths(v);
+             const bool ok = index && *index >= std::lround(ConfigRules::LowestModulationIndex * 10)
+                          && *index <= std::lround(ConfigRules::HighestModulationIndex * 10);
+             if (ok)
+                 r->setModulationIndex(*index / 10.0);
+             return ok;
+         }},
+        {"channel", [](const ConfigModel &m) { return joined(channelsOf(m)) + QStringLiteral(" (MHz)"); },
+         [](const QString &v, ConfigModel *m, ConfigRules *r) {
+             bool number = false;
+             const double mhz = withoutUnit(v, "MHz").toDouble(&number);
+             const QString label = ParamTables::channelLabel(mhz);
+             for (const ParamTables::Channel &channel : DerivedFigures::of(*m).channels) {
+                 if (number && channel.label == label) {
+                     r->setChannel(channel.label);
+                     return true;
+                 }
+             }
+             return false;
+         }},
+        {"power", [](const ConfigModel &) { return joined(ParamTables::instance()->powerLabels()) + " (dBm)"; },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             bool number = false;
+             const double dbm = withoutUnit(v, "dBm").toDouble(&number);
+             const QStringList labels = ParamTables::instance()->powerLabels();
+             for (int i = 0; number && i < labels.size(); ++i) {
+                 if (labels.at(i).toDouble() == dbm) {
+                     r->setPower(i);
+                     return true;
+                 }
+             }
+             return false;
+         }},
+        {"sync-bits", [](const ConfigModel &) { return joined(numbers(syncBitChoices())); },
+         [](const QString &v, ConfigModel *, ConfigRules *r) {
+             const std::optional<int> bits = whole(v);
+             const bool ok = bits && syncBitChoices().contains(*bits);
+             if (ok)
+                 r->setSyncBits(*bits);
+             return ok;
+         }},
+    };
+    return table;
+}
+
+const NamedEdits::Field *NamedEdits::find(const QString &name)
+{
+    for (const Field &field : fields())
+        if (name == QLatin1String(field.name))
+            return &field;
+    return nullptr;
+}
+
+QStringList NamedEdits::names()
+{
+    QStringList list;
+    for (const Field &field : fields())
+        list << QLatin1String(field.name);
+    return list;
+}
+
+bool NamedEdits::apply(const QString &assignment, QString *error)
+{
+    const int equals = assignment.indexOf(QLatin1Char('='));
+    const QString name = assignment.left(equals).trimmed();
+    if (equals < 0) {
+        *error = QStringLiteral("'%1' is no NAME=VALUE; the names are %2.").arg(assignment, joined(names()));
+        return false;
+    }
+    const Field *field = find(name);
+    if (!field) {
+        *error = QStringLiteral("Unknown field '%1'; the names are %2.").arg(name, joined(names()));
+        return false;
+    }
+    const QString value = assignment.mid(equals + 1);
+    if (!field->apply(value, model, rules)) {
+        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.").arg(name, value, field->allowed(*model));
+        return false;
+    }
+    return true;
+}

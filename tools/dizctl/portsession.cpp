@@ -1,0 +1,185 @@
+#include "portsession.h"
+
+#include "model/configfields.h"
+
+#include <QStringList>
+
+PortSession::PortSession(const QString &port, Task task, QObject *parent)
+    : QObject(parent)
+    , port(port)
+    , task(task)
+    , exchange(&model)
+{
+    outcome.port = port;
+    checkTimer.setSingleShot(true);
+    connect(&checkTimer, &QTimer::timeout, this, [this] {
+        exchange.stopTest();
+        finish(ExitStatus::Ok, tr("stability check done, %1 polls").arg(polls.polls()));
+    });
+    connect(&exchange, &Exchange::sgPortError, this,
+            [this](const QString &, const QString &reason) { openProblem = reason; });
+    connect(&exchange, &Exchange::sgSequenceStarted, this, [this](Exchange::Sequence sequence) {
+        replies.clear();
+        phase = sequence == Exchange::Sequence::Read ? QStringLiteral("READ") : QStringLiteral("WRITE");
+    });
+    connect(&exchange, &Exchange::sgSetProgres, this, [this](quint8 percent) { emit progress(phase, percent); });
+    connect(&exchange, &Exchange::sgGetSetting, this, &PortSession::onValues);
+    connect(&exchange, &Exchange::sgSequenceFinished, this, &PortSession::onSequenceFinished);
+    connect(&exchange, &Exchange::sgPortOpen, this, &PortSession::onPortClosed);
+    auto pollEnded = [this](bool answered, const QByteArray &request) {
+        polls.count(request, answered);
+        emit progress(phase, int(qMin<qint64>(100, checkClock.elapsed() * 100 / qMax(1, checkMs))));
+    };
+    connect(&exchange, &Exchange::sgOk, this,
+            [pollEnded](uchar, TypeParser, const QByteArray &request) { pollEnded(true, request); });
+    connect(&exchange, &Exchange::sgTimeOut, this,
+            [pollEnded](uchar, TypeParser, const QByteArray &request) { pollEnded(false, request); });
+}
+
+void PortSession::setCheck(const QByteArray &list, int durationMs)
+{
+    addresses = list;
+    checkMs = durationMs;
+    polls = StabilityTally(list);
+}
+
+void PortSession::start()
+{
+    if (!exchange.portOpen(port))
+        finish(ExitStatus::PortError, openProblem.isEmpty() ? tr("Port %1 did not open").arg(port) : openProblem);
+}
+
+void PortSession::onValues(TypeParser kind, const QByteArrayList &fields)
+{
+    // The last reply of a kind counts, as in the window (READ asks for the frequency twice).
+    replies.insert(kind, fields);
+    if (kind == TypeParser::ReadFirmware)
+        modem.takeFirmware(fields);
+    else if (kind == TypeParser::ReadRfVersion)
+        modem.takeRfVersion(fields);
+}
+
+void PortSession::onSequenceFinished(const Exchange::Outcome &result)
+{
+    if (done)
+        return;
+    if (!result.complete()) {
+        finish(failureStatus(result), failureText(result));
+        return;
+    }
+    if (result.sequence == Exchange::Sequence::Read)
+        afterRead();
+    else
+        verifyWrite();
+}
+
+void PortSession::onPortClosed(bool open)
+{
+    // A port lost during a sequence ends it, which says so; this is the stability check's.
+    if (!open && !done && task == Task::Check && checkTimer.isActive())
+        finish(ExitStatus::PortError, tr("The modem went away during the stability check"));
+}
+
+void PortSession::afterRead()
+{
+    ConfigModel fresh;
+    fresh.takeSettings(replies.value(TypeParser::ReadSettings).value(0));
+    fresh.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
+    fresh.takeFs(replies.value(TypeParser::ReadFs).value(0));
+    takenOver = fresh.image();
+
+    switch (task) {
+    case Task::Info:
+    case Task::Read:
+        finish(ExitStatus::Ok, tr("READ complete"));
+        break;
+    case Task::Write:
+        model.setImage(written);
+        if (!exchange.writeSettings())
+            finish(ExitStatus::PortError, tr("WRITE could not start: the port closed"));
+        break;
+    case Task::Check:
+        startCheck();
+        break;
+    }
+}
+
+void PortSession::verifyWrite()
+{
+    // What the modem reports back, against what was sent.
+    ConfigModel reported;
+    reported.setImage(written);
+    reported.takeSettings(replies.value(TypeParser::ReadSettings).value(0));
+    reported.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
+    reported.takeFs(replies.value(TypeParser::ReadFs).value(0));
+    ConfigModel sent;
+    sent.setImage(written);
+    const QStringList differences = fieldDifferences(sent, reported);
+    if (differences.isEmpty())
+        finish(ExitStatus::Ok, tr("WRITE complete \u2014 verified"));
+    else
+        finish(ExitStatus::VerifyMismatch,
+               tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
+}
+
+void PortSession::startCheck()
+{
+    phase = QStringLiteral("check");
+    if (!exchange.startTest(addresses)) {
+        finish(ExitStatus::PortError, tr("The stability check could not start: the port closed"));
+        return;
+    }
+    checkClock.start();
+    checkTimer.start(checkMs);
+}
+
+void PortSession::finish(ExitStatus status, const QString &message)
+{
+    if (done)
+        return;
+    done = true;
+    checkTimer.stop();
+    outcome.status = status;
+    outcome.message = message;
+    // The link may be inside its port's own notification: close once that has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (exchange.isOpen())
+                exchange.portOpen(port);
+            emit finished();
+        },
+        Qt::QueuedConnection);
+}
+
+ExitStatus PortSession::failureStatus(const Exchange::Outcome &result)
+{
+    return result.cut ? ExitStatus::PortError : ExitStatus::NoAnswer;
+}
+
+QString PortSession::failureText(const Exchange::Outcome &result) const
+{
+    const bool read = result.sequence == Exchange::Sequence::Read;
+    const QString name = read ? QStringLiteral("READ") : QStringLiteral("WRITE");
+    if (result.silent) {
+        const TypeParser kind = result.unanswered.value(0);
+        return tr("No answer from the modem on %1 (%2, %3 tries)")
+            .arg(port, QLatin1String(typeParserName(kind)))
+            .arg(makeRequestSpec(kind, {}).maxAttempts);
+    }
+    if (result.cut)
+        return read ? tr("The modem went away during READ")
+                    : tr("The modem went away during WRITE: it may hold a partial configuration "
+                         "\u2014 WRITE again when it is back");
+    QStringList names;
+    for (TypeParser kind : result.unanswered)
+        names << QLatin1String(typeParserName(kind));
+    const QString missing = names.join(QStringLiteral(", "));
+    if (read)
+        return tr("READ incomplete (%1 of %2 replies; no answer to %3)")
+            .arg(result.answered)
+            .arg(result.requests)
+            .arg(missing);
+    return tr("%1 incomplete (no answer to %2): the modem may hold a partial configuration \u2014 WRITE again")
+        .arg(name, missing);
+}

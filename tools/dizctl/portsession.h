@@ -1,0 +1,85 @@
+#ifndef PORTSESSION_H
+#define PORTSESSION_H
+
+#include "portresult.h"
+#include "stabilitytally.h"
+
+#include "link/exchange.h"
+#include "link/modemidentity.h"
+#include "model/configmodel.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QTimer>
+
+// One modem behind one port, with a device link of its own: opens the port
+// (which READs the modem's configuration), does what the task asks and
+// closes the port again. Sessions on several ports run side by side on one
+// event loop.
+class PortSession : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Task {
+        Info,  // READ, for what the modem says of itself
+        Read,  // READ, for the configuration
+        Write, // READ, then WRITE an image and verify the read-back
+        Check, // READ, then the stability check
+    };
+
+    PortSession(const QString &port, Task task, QObject *parent = nullptr);
+
+    // The 148 bytes WRITE sends.
+    void setImage(const QByteArray &image) { written = image; }
+    // The stability check's addresses, in polling order, and how long it polls.
+    void setCheck(const QByteArray &addresses, int durationMs);
+
+    void start();
+    bool isFinished() const { return done; }
+    const PortResult &result() const { return outcome; }
+
+    const ModemIdentity &identity() const { return modem; }
+    // The configuration READ brought, as the configurator takes it over into
+    // a fresh model: what it would save.
+    QByteArray readImage() const { return takenOver; }
+    const StabilityTally &tally() const { return polls; }
+
+signals:
+    // What runs now ("READ", "WRITE", "check") and how far it is, 0-100.
+    void progress(const QString &phase, int percent);
+    // Emitted once, after the port is closed again.
+    void finished();
+
+private:
+    void onValues(TypeParser kind, const QByteArrayList &fields);
+    void onSequenceFinished(const Exchange::Outcome &result);
+    void onPortClosed(bool open);
+    void afterRead();
+    void verifyWrite();
+    void startCheck();
+    void finish(ExitStatus status, const QString &message);
+    QString failureText(const Exchange::Outcome &result) const;
+    static ExitStatus failureStatus(const Exchange::Outcome &result);
+
+    QString port;
+    Task task;
+    ConfigModel model;
+    Exchange exchange;
+    QByteArray written;
+    QByteArray takenOver;
+    QMap<TypeParser, QByteArrayList> replies;
+    ModemIdentity modem;
+    QByteArray addresses;
+    int checkMs = 0;
+    StabilityTally polls;
+    QTimer checkTimer;
+    QElapsedTimer checkClock;
+    QString phase;
+    QString openProblem;
+    PortResult outcome;
+    bool done = false;
+};
+
+#endif // PORTSESSION_H
