@@ -5,251 +5,253 @@
     <name>DeviceMark</name>
     <message>
         <source>device: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>модем: %1</translation>
     </message>
     <message>
         <source>The modem holds %1, which this control cannot show. It is kept as it is until you change this control.</source>
-        <translation type="unfinished"></translation>
+        <translation>В модеме записано %1 — этот элемент не может показать такое значение. Оно сохраняется как есть, пока вы не измените этот элемент.</translation>
     </message>
     <message>
         <source>: device %1</source>
-        <translation type="unfinished"></translation>
+        <translation>: в модеме %1</translation>
     </message>
 </context>
 <context>
     <name>Exchange</name>
     <message>
         <source>Port %1 was not found (unplugged?)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт %1 не найден (отсоединён?)</translation>
     </message>
     <message>
         <source>Port %1 is busy (another program holds it)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт %1 занят (его использует другая программа)</translation>
     </message>
     <message>
         <source>No permission for %1: add your user to the group that owns it (dialout) and log in again</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет доступа к %1: добавьте своего пользователя в группу-владельца порта (dialout) и войдите в систему заново</translation>
     </message>
     <message>
         <source>Cannot open %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть %1: %2</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>WRITE sends only a configuration you have seen for this modem: READ it, open a settings file or press DEFAULT first.</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАПИСЬ отправляет только конфигурацию, которую вы уже видели для этого модема: сначала выполните ЧТЕНИЕ, откройте файл настроек или нажмите ПО УМОЛЧАНИЮ.</translation>
     </message>
     <message>
         <source>Waits until the running READ or WRITE has ended.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидает, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ.</translation>
     </message>
     <message>
         <source>Connect to the modem first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала подключитесь к модему.</translation>
     </message>
     <message>
         <source>Progress of the running READ or WRITE; it reaches 100 % only when every request was answered. Held at 0 while the stability check runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ход текущей операции ЧТЕНИЕ или ЗАПИСЬ; 100 % достигается, только когда получены ответы на все запросы. Во время теста стабильности радиосвязи остаётся на 0.</translation>
     </message>
     <message>
         <source>Save Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить настройки</translation>
     </message>
     <message>
         <source>Open Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть настройки</translation>
     </message>
     <message>
         <source>Diz Files (*.diz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы Diz (*.diz)</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Файл</translation>
     </message>
     <message>
         <source>&amp;Open Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Открыть настройки…</translation>
     </message>
     <message>
         <source>&amp;Save Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сохранить настройки…</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>В&amp;ыход</translation>
     </message>
     <message>
         <source>&amp;Modem</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Модем</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключить</translation>
     </message>
     <message>
         <source>&amp;READ</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;ЧТЕНИЕ</translation>
     </message>
     <message>
         <source>&amp;WRITE</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;ЗАПИСЬ</translation>
     </message>
     <message>
         <source>&amp;DEFAULT</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;ПО УМОЛЧАНИЮ</translation>
     </message>
     <message>
         <source>Radio &amp;stability check (TEST / STOP)</source>
-        <translation type="unfinished"></translation>
+        <translation>Тест &amp;стабильности радиосвязи (ТЕСТ / СТОП)</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Справка</translation>
     </message>
     <message>
         <source>&amp;Keyboard shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сочетания клавиш</translation>
     </message>
     <message>
         <source>&amp;About Diz</source>
-        <translation type="unfinished"></translation>
+        <translation>О &amp;программе Diz</translation>
     </message>
     <message>
         <source>About &amp;Qt</source>
-        <translation type="unfinished"></translation>
+        <translation>О &amp;Qt</translation>
     </message>
     <message>
         <source>Keyboard shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>Сочетания клавиш</translation>
     </message>
     <message>
         <source>About Diz</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе Diz</translation>
     </message>
     <message>
         <source>Diz %1 — configurator of the Diz radio modem (RS-485 over 868 MHz)
 Qt %2 (built with %3)
 Built %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Diz %1 — конфигуратор радиомодема Diz (RS-485 по радиоканалу 868 МГц)
+Qt %2 (собрано с %3)
+Сборка: %4</translation>
     </message>
     <message>
         <source>Disconnected from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено от %1</translation>
     </message>
     <message>
         <source>The modem on %1 went away (the port closed)</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем на %1 отключился (порт закрыт)</translation>
     </message>
     <message>
         <source>No answer from the modem on %1 (%2, %3 tries)</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет ответа от модема на %1 (%2, попыток: %3)</translation>
     </message>
     <message>
         <source>The modem went away during READ: nothing was taken over</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем отключился во время операции ЧТЕНИЕ: в окно ничего не перенесено</translation>
     </message>
     <message>
         <source>READ stopped; nothing was taken over</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧТЕНИЕ прервано; в окно ничего не перенесено</translation>
     </message>
     <message>
         <source>READ incomplete (%1 of %2 replies; no answer to %3)%4</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧТЕНИЕ не завершено (ответов: %1 из %2; нет ответа на %3)%4</translation>
     </message>
     <message>
         <source>; the configuration arrived and is shown</source>
-        <translation type="unfinished"></translation>
+        <translation>; конфигурация получена и показана</translation>
     </message>
     <message>
         <source>; nothing was taken over — press READ again</source>
-        <translation type="unfinished"></translation>
+        <translation>; в окно ничего не перенесено — нажмите ЧТЕНИЕ ещё раз</translation>
     </message>
     <message>
         <source>Connected to %1 — firmware %2, hardware %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключено к %1 — прошивка %2, аппаратная версия %3</translation>
     </message>
     <message>
         <source>READ complete (%1 of %2 replies)</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧТЕНИЕ завершено (ответов: %1 из %2)</translation>
     </message>
     <message>
         <source>The modem went away during WRITE: it may hold a partial configuration — WRITE again when it is back</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем отключился во время операции ЗАПИСЬ: в нём может остаться частично записанная конфигурация — повторите ЗАПИСЬ, когда он снова подключится</translation>
     </message>
     <message>
         <source>WRITE incomplete (no answer to %1): the modem may hold a partial configuration — WRITE again</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАПИСЬ не завершена (нет ответа на %1): в модеме может остаться частично записанная конфигурация — повторите ЗАПИСЬ</translation>
     </message>
     <message>
         <source>the rest, the port was closed</source>
-        <translation type="unfinished"></translation>
+        <translation>остальные запросы, порт был закрыт</translation>
     </message>
     <message>
         <source>WRITE complete — verified</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАПИСЬ завершена — проверено</translation>
     </message>
     <message>
         <source>WRITE complete, but the modem reports different: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАПИСЬ завершена, но модем сообщает другие значения: %1</translation>
     </message>
     <message>
         <source>Default configuration shown — WRITE sends it to the modem</source>
-        <translation type="unfinished"></translation>
+        <translation>Показана конфигурация по умолчанию — ЗАПИСЬ отправит её в модем</translation>
     </message>
     <message>
         <source>%1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 с</translation>
     </message>
     <message>
         <source>%1 bps</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 бит/с</translation>
     </message>
     <message>
         <source>%1 Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Гц</translation>
     </message>
     <message>
         <source>%1 bit/s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 бит/с</translation>
     </message>
     <message>
         <source>none (rate 0)</source>
-        <translation type="unfinished"></translation>
+        <translation>нет (скорость 0)</translation>
     </message>
     <message>
         <source>%1 sync bits</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 бит синхр.</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 байт</translation>
     </message>
     <message>
         <source>%1 (not in the plan)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (нет в плане)</translation>
     </message>
     <message>
         <source>Saved settings to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки сохранены в %1</translation>
     </message>
     <message>
         <source>Not saved: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Не сохранено: %1 (%2)</translation>
     </message>
     <message>
         <source>Not a settings file: %1 (%2); nothing changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Это не файл настроек: %1 (%2); ничего не изменено</translation>
     </message>
     <message>
         <source>Opened settings %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыты настройки %1</translation>
     </message>
     <message>
         <source>Opened settings %1: it holds only %2; the rest is as it was</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыты настройки %1: в файле есть только %2; остальное не изменилось</translation>
     </message>
 </context>
 <context>
@@ -259,109 +261,117 @@ Built %4</source>
 The range follows the serial speed.
 Changes the average radio rate, the frame time beside it, the deviation,
 the RX filter, the channel plan and Distance %.</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер кадра: сколько байтов модем собирает с линии RS-485 в один радиокадр.
+Диапазон зависит от скорости RS-485.
+Меняет среднюю скорость радиоканала, время кадра (рядом), девиацию,
+фильтр приёма, план каналов и дальность (%).</translation>
     </message>
     <message>
         <source>Delay:</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка:</translation>
     </message>
     <message>
         <source>Frame time in ms: how long one frame of this size takes,
 on the serial line and over the air.
 Follows the frame size, the serial speed and the quality.</source>
-        <translation type="unfinished"></translation>
+        <translation>Время кадра в мс: сколько длится передача одного кадра такого размера
+по линии RS-485 и по радиоканалу.
+Зависит от размера кадра, скорости RS-485 и качества.</translation>
     </message>
     <message>
         <source>%1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 мс</translation>
     </message>
 </context>
 <context>
     <name>W_Adres</name>
     <message>
         <source>Poll this address in the radio stability check.</source>
-        <translation type="unfinished"></translation>
+        <translation>Опрашивать этот адрес в тесте стабильности радиосвязи.</translation>
     </message>
     <message>
         <source>Address of the remote modem to poll, 0 to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес опрашиваемого удалённого модема, от 0 до %1.</translation>
     </message>
     <message>
         <source>Polls answered: of the answered and unanswered cells on the strip,
 then the share answered since the test started.
 Waiting cells are not counted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответы на опросы: сколько ячеек ленты с ответом среди всех ячеек с ответом и без ответа,
+затем доля ответов с начала теста.
+Ожидающие ячейки не учитываются.</translation>
     </message>
     <message>
         <source>%1/%2 · %3 %</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/%2 · %3 %</translation>
     </message>
     <message>
         <source>%1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/%2</translation>
     </message>
 </context>
 <context>
     <name>W_Chanel</name>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Channel: the radio frequency in the 868.7-869.2 MHz subband.
 The RX filter decides how many channels fit (1 to 10) and how far apart they are.</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал: радиочастота в поддиапазоне 868,7–869,2 МГц.
+Фильтр приёма определяет, сколько каналов помещается (от 1 до 10) и каков шаг между ними.</translation>
     </message>
     <message>
         <source>Channel: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал: %1</translation>
     </message>
 </context>
 <context>
     <name>W_ComPort</name>
     <message>
         <source>The serial port the modem is plugged into (9600 bit/s, 8N1). The port opened last is chosen again at the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательный порт, к которому подключён модем (9600 бит/с, 8N1). Порт, открытый последним, снова выбирается при следующем запуске.</translation>
     </message>
     <message>
         <source>Opens the port and READs the modem&apos;s whole configuration (F2); pressed again, closes the port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Открывает порт и выполняет ЧТЕНИЕ всей конфигурации модема (F2); повторное нажатие закрывает порт.</translation>
     </message>
     <message>
         <source>Loads a 148-byte settings file (.diz) into the window; the modem gets it at the next WRITE (Ctrl+O).</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружает в окно файл настроек (.diz) размером 148 байт; модем получит его при следующей операции ЗАПИСЬ (Ctrl+O).</translation>
     </message>
     <message>
         <source>Saves the configuration the window shows as a 148-byte settings file (.diz) (Ctrl+S).</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохраняет показанную в окне конфигурацию в файл настроек (.diz) размером 148 байт (Ctrl+S).</translation>
     </message>
     <message>
         <source>Not available in this version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Недоступно в этой версии.</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт</translation>
     </message>
     <message>
         <source>Open Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Save Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Configure Remote Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённый модем</translation>
     </message>
     <message>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключить</translation>
     </message>
 </context>
 <context>
@@ -369,92 +379,96 @@ The RX filter decides how many channels fit (1 to 10) and how far apart they are
     <message>
         <source>Resets a hung radio module after this delay: 10 to 2500 s in steps of 10 s.
 Disable switches the reset off.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбрасывает зависший радиомодуль по истечении этой задержки: от 10 до 2500 с с шагом 10 с.
+«Отключено» выключает сброс.</translation>
     </message>
     <message>
         <source>Lets the modem&apos;s watchdog reboot the whole modem when it hangs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешает сторожевому таймеру модема перезагружать весь модем при зависании.</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>%1 sec</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 с</translation>
     </message>
     <message>
         <source>Full Reboot</source>
-        <translation type="unfinished"></translation>
+        <translation>Полная перезагрузка</translation>
     </message>
     <message>
         <source>Freeze Protection</source>
-        <translation type="unfinished"></translation>
+        <translation>Защита от зависания</translation>
     </message>
     <message>
         <source>Protection against a hung radio module.</source>
-        <translation type="unfinished"></translation>
+        <translation>Защита от зависания радиомодуля.</translation>
     </message>
     <message>
         <source>Radio Module Reset Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка сброса радиомодуля</translation>
     </message>
 </context>
 <context>
     <name>W_Ident</name>
     <message>
         <source>Identification Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Идентификационный код</translation>
     </message>
     <message>
         <source>Identification code: the serial speed&apos;s place in the speed list, the frame size,
 the synchronisation bits, the modulation index x 10 and the channel&apos;s place in the plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>Идентификационный код: номер скорости RS-485 в списке скоростей, размер кадра,
+биты синхронизации, индекс модуляции × 10 и номер канала в плане каналов.</translation>
     </message>
 </context>
 <context>
     <name>W_Key</name>
     <message>
         <source>READ</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧТЕНИЕ</translation>
     </message>
     <message>
         <source>Reads the modem&apos;s whole configuration into the panels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Считывает всю конфигурацию модема в панели окна.</translation>
     </message>
     <message>
         <source>WRITE</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗАПИСЬ</translation>
     </message>
     <message>
         <source>Writes the configuration shown to the modem, then reads it back to verify it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Записывает показанную конфигурацию в модем, затем считывает её обратно для проверки.</translation>
     </message>
     <message>
         <source>DEFAULT</source>
-        <translation type="unfinished"></translation>
+        <translation>ПО УМОЛЧАНИЮ</translation>
     </message>
     <message>
         <source>Shows the default configuration in the panels;
 the modem keeps its own until WRITE.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывает в панелях конфигурацию по умолчанию;
+в модеме остаётся его собственная до операции ЗАПИСЬ.</translation>
     </message>
     <message>
         <source>Freeze Protection</source>
-        <translation type="unfinished"></translation>
+        <translation>Защита от зависания</translation>
     </message>
     <message>
         <source>Shows or hides the freeze protection settings:
 the radio module reset delay and the full reboot.</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывает или скрывает настройки защиты от зависания:
+задержку сброса радиомодуля и полную перезагрузку.</translation>
     </message>
     <message>
         <source>Engineering mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Инженерный режим</translation>
     </message>
     <message>
         <source>Engineering mode: reserved, it changes nothing in this configurator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Инженерный режим: зарезервирован, в этом конфигураторе ничего не меняет.</translation>
     </message>
 </context>
 <context>
@@ -462,48 +476,52 @@ the radio module reset delay and the full reboot.</source>
     <message>
         <source>Channel %1: sets the radio frequency to this channel.
 The RX filter decides how many channels fit the subband.</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал %1: устанавливает радиочастоту этого канала.
+Фильтр приёма определяет, сколько каналов помещается в поддиапазон.</translation>
     </message>
 </context>
 <context>
     <name>W_Power</name>
     <message>
         <source>Power:</source>
-        <translation type="unfinished"></translation>
+        <translation>Мощность:</translation>
     </message>
     <message>
         <source>%1 dBm</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 дБм</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Мин</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс</translation>
     </message>
     <message>
         <source>Transmit power, %1 to %2 dBm in %3 steps; the level is shown beside &quot;Power:&quot;.
 Sets the modem&apos;s TX power and changes Distance %.</source>
-        <translation type="unfinished"></translation>
+        <translation>Мощность передатчика от %1 до %2 дБм (ступеней: %3); уровень показан рядом с «Мощность:».
+Задаёт мощность передачи модема и меняет дальность (%).</translation>
     </message>
 </context>
 <context>
     <name>W_Progress</name>
     <message>
         <source>Distance %</source>
-        <translation type="unfinished"></translation>
+        <translation>Дальность, %</translation>
     </message>
     <message>
         <source>%1 %</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %</translation>
     </message>
     <message>
         <source>Distance %: an estimate of the reach from the TX power and the average radio rate.
 100 % at the highest power and the lowest rate; it falls with lower power
 and with a higher average radio rate.</source>
-        <translation type="unfinished"></translation>
+        <translation>Дальность, %: оценка дальности связи по мощности передатчика и средней скорости радиоканала.
+100 % при наибольшей мощности и наименьшей скорости; снижается при меньшей мощности
+и при большей средней скорости радиоканала.</translation>
     </message>
 </context>
 <context>
@@ -513,50 +531,53 @@ and with a higher average radio rate.</source>
 from min (16 bits) to max (28 bits) in steps of 2 bits.
 A longer word rejects more noise but needs a faster radio: it changes the average radio rate,
 the deviation, the signal band, the frame time and Distance %.</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество: длина синхрослова, передаваемого перед каждым радиокадром,
+от мин (16 бит) до макс (28 бит) с шагом 2 бита.
+Более длинное слово лучше отсекает помехи, но требует более быстрого радиоканала: оно меняет среднюю скорость радиоканала,
+девиацию, полосу сигнала, время кадра и дальность (%).</translation>
     </message>
     <message>
         <source>Synchronisation word length in bits, 16 to 28, as Quality sets it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина синхрослова в битах, от 16 до 28, задаётся переключателем «Качество».</translation>
     </message>
     <message>
         <source>Quality: </source>
-        <translation type="unfinished"></translation>
+        <translation>Качество: </translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> мин</translation>
     </message>
     <message>
         <source>max</source>
-        <translation type="unfinished"></translation>
+        <translation>макс</translation>
     </message>
     <message>
         <source>Synchro Bits: </source>
-        <translation type="unfinished"></translation>
+        <translation>Биты синхр.: </translation>
     </message>
     <message>
         <source>%1-bit synchronisation word.</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхрослово длиной %1 бит.</translation>
     </message>
 </context>
 <context>
     <name>W_Radio</name>
     <message>
         <source>Radio Module                    Subband (868.7-869.2 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Радиомодуль                    Поддиапазон (868,7–869,2 МГц)</translation>
     </message>
     <message>
         <source>Modulation Index:  </source>
-        <translation type="unfinished"></translation>
+        <translation>Индекс модуляции:  </translation>
     </message>
     <message>
         <source>Serial Timeout:</source>
-        <translation type="unfinished"></translation>
+        <translation>Таймаут RS-485:</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес:</translation>
     </message>
 </context>
 <context>
@@ -565,279 +586,299 @@ the deviation, the signal band, the frame time and Distance %.</source>
         <source>Modulation index, 0.5 to 1.0 in steps of 0.1:
 the deviation is the index times half the average radio rate.
 Changes the deviation and the signal band.</source>
-        <translation type="unfinished"></translation>
+        <translation>Индекс модуляции, от 0,5 до 1,0 с шагом 0,1:
+девиация равна индексу, умноженному на половину средней скорости радиоканала.
+Меняет девиацию и полосу сигнала.</translation>
     </message>
     <message>
         <source>Frequency deviation in Hz, 0 to 200000 in steps of 250:
 half the average radio rate times the modulation index.
 Follows the radio rate and the modulation index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Девиация частоты в Гц, от 0 до 200000 с шагом 250:
+половина средней скорости радиоканала, умноженная на индекс модуляции.
+Зависит от скорости радиоканала и индекса модуляции.</translation>
     </message>
     <message>
         <source>Signal band in Hz: 2.25 x (deviation + half the radio rate).
 Follows the radio rate and the modulation index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Полоса сигнала в Гц: 2,25 × (девиация + половина скорости радиоканала).
+Зависит от скорости радиоканала и индекса модуляции.</translation>
     </message>
     <message>
         <source>Receiver filter bandwidth, 39 to 1243 kHz, chosen for the radio rate
 that the serial speed and the frame size need.
 Sets the channel plan: 10 channels up to 49 kHz, 5 up to 98 kHz, 4 at 118 kHz,
 3 at 155 kHz, 2 up to 236 kHz and 1 for wider filters.</source>
-        <translation type="unfinished"></translation>
+        <translation>Полоса фильтра приёма, от 39 до 1243 кГц, выбирается по скорости радиоканала,
+которая нужна при данной скорости RS-485 и размере кадра.
+Задаёт план каналов: 10 каналов до 49 кГц, 5 — до 98 кГц, 4 — при 118 кГц,
+3 — при 155 кГц, 2 — до 236 кГц и 1 — для более широких фильтров.</translation>
     </message>
     <message>
         <source>This modem&apos;s own address in the radio stability check, 0 to 63.</source>
-        <translation type="unfinished"></translation>
+        <translation>Собственный адрес этого модема в тесте стабильности радиосвязи, от 0 до 63.</translation>
     </message>
     <message>
         <source>Serial timeout, 0 to 10000: how long the modem waits for more bytes
 on the RS-485 line before it sends a frame that is not full.
 Set from the serial speed (diz.ini, group &quot;Serial Timeout&quot;, or the built-in table).</source>
-        <translation type="unfinished"></translation>
+        <translation>Таймаут RS-485, от 0 до 10000: сколько модем ждёт следующих байтов
+на линии RS-485, прежде чем отправить неполный кадр.
+Задаётся по скорости RS-485 (diz.ini, группа &quot;Serial Timeout&quot;, или встроенная таблица).</translation>
     </message>
     <message>
         <source>Frame size in bytes, 0 to 127, as the Delay slider sets it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер кадра в байтах, от 0 до 127, задаётся ползунком «Задержка».</translation>
     </message>
     <message>
         <source>Preamble bytes sent before the synchronisation word, 1 to 32;
 the configurator always writes 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Число байтов преамбулы перед синхрословом, от 1 до 32;
+конфигуратор всегда записывает 2.</translation>
     </message>
     <message>
         <source>The radio module&apos;s hardware, as the modem reports it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратная версия радиомодуля по данным модема.</translation>
     </message>
     <message>
         <source>Firmware of the radio module, as the modem reports it.
 The modem&apos;s own firmware is shown in the window title.</source>
-        <translation type="unfinished"></translation>
+        <translation>Прошивка радиомодуля по данным модема.
+Прошивка самого модема показана в заголовке окна.</translation>
     </message>
     <message>
         <source>%1 kHz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 кГц</translation>
     </message>
     <message>
         <source>Chanel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Modulation Index:</source>
-        <translation type="unfinished"></translation>
+        <translation>Индекс модуляции:</translation>
     </message>
     <message>
         <source>Deviation (Hz):</source>
-        <translation type="unfinished"></translation>
+        <translation>Девиация (Гц):</translation>
     </message>
     <message>
         <source>Signal Band (Hz):</source>
-        <translation type="unfinished"></translation>
+        <translation>Полоса сигнала (Гц):</translation>
     </message>
     <message>
         <source>RX Filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр приёма:</translation>
     </message>
     <message>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес:</translation>
     </message>
     <message>
         <source>Flow Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление потоком:</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>HardWare</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратное</translation>
     </message>
     <message>
         <source>Serial Timeout:</source>
-        <translation type="unfinished"></translation>
+        <translation>Таймаут RS-485:</translation>
     </message>
     <message>
         <source>Frame Size (byte):  </source>
-        <translation type="unfinished"></translation>
+        <translation>Размер кадра (байт):  </translation>
     </message>
     <message>
         <source>Preamp Bytes:</source>
-        <translation type="unfinished"></translation>
+        <translation>Байты преамбулы:</translation>
     </message>
     <message>
         <source>Synchro Bits:</source>
-        <translation type="unfinished"></translation>
+        <translation>Биты синхронизации:</translation>
     </message>
     <message>
         <source>Radio Module:</source>
-        <translation type="unfinished"></translation>
+        <translation>Радиомодуль:</translation>
     </message>
     <message>
         <source>FirmWare:  </source>
-        <translation type="unfinished"></translation>
+        <translation>Прошивка:  </translation>
     </message>
 </context>
 <context>
     <name>W_RadioRate</name>
     <message>
         <source>Radio Data Rate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость радиоканала:</translation>
     </message>
     <message>
         <source>bit/sec</source>
-        <translation type="unfinished"></translation>
+        <translation>бит/с</translation>
     </message>
     <message>
         <source>Average radio rate in bit/s: the rate over the air that carries the RS-485 line
 at its serial speed with this frame size and quality.
 Follows the serial speed, the frame size and the quality;
 sets the deviation, the signal band, the RX filter, the channel plan and Distance %.</source>
-        <translation type="unfinished"></translation>
+        <translation>Средняя скорость радиоканала в бит/с: скорость передачи по радио, которая переносит линию RS-485
+при её скорости с этим размером кадра и качеством.
+Зависит от скорости RS-485, размера кадра и качества;
+задаёт девиацию, полосу сигнала, фильтр приёма, план каналов и дальность (%).</translation>
     </message>
 </context>
 <context>
     <name>W_Rs485</name>
     <message>
         <source>RS-485</source>
-        <translation type="unfinished"></translation>
+        <translation>RS-485</translation>
     </message>
     <message>
         <source>The modem&apos;s RS-485 line: its speed, character format and turnaround delay.</source>
-        <translation type="unfinished"></translation>
+        <translation>Линия RS-485 модема: скорость, формат символа и задержка переключения передача/приём.</translation>
     </message>
 </context>
 <context>
     <name>W_Rs485Common</name>
     <message>
         <source>Character format on the RS-485 line: data bits and parity.</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат символа на линии RS-485: биты данных и чётность.</translation>
     </message>
     <message>
         <source>Stop bits of each character on the RS-485 line: 1 or 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоповые биты каждого символа на линии RS-485: 1 или 2.</translation>
     </message>
     <message>
         <source>Turnaround delay between the modem&apos;s transmitting and receiving on the RS-485 line,
 in units of 100 µs: 0 to 250 (0 to 25 ms).</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка переключения модема между передачей и приёмом на линии RS-485,
+в единицах по 100 мкс: от 0 до 250 (от 0 до 25 мс).</translation>
     </message>
     <message>
         <source>8-bit data, no parity</source>
-        <translation type="unfinished"></translation>
+        <translation>8 бит данных, без чётности</translation>
     </message>
     <message>
         <source>8-bit data, even parity</source>
-        <translation type="unfinished"></translation>
+        <translation>8 бит данных, чётность</translation>
     </message>
     <message>
         <source>8-bit data, odd parity</source>
-        <translation type="unfinished"></translation>
+        <translation>8 бит данных, нечётность</translation>
     </message>
     <message>
         <source>9-bit data, no parity</source>
-        <translation type="unfinished"></translation>
+        <translation>9 бит данных, без чётности</translation>
     </message>
     <message>
         <source>Parity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Чётность:</translation>
     </message>
     <message>
         <source>Stop bit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоповый бит:</translation>
     </message>
     <message>
         <source>Delay Tx-Rx (x100 µs):</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка Tx-Rx (×100 мкс):</translation>
     </message>
 </context>
 <context>
     <name>W_SerialRate</name>
     <message>
         <source>Serial Data Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость RS-485</translation>
     </message>
     <message>
         <source>Changes the serial timeout, the frame-size range of the Delay slider,
 the average radio rate and the frame time, and with them the deviation,
 the RX filter, the channel plan and Distance %.</source>
-        <translation type="unfinished"></translation>
+        <translation>Меняет таймаут RS-485, диапазон размера кадра на ползунке «Задержка»,
+среднюю скорость радиоканала и время кадра, а вместе с ними девиацию,
+фильтр приёма, план каналов и дальность (%).</translation>
     </message>
     <message>
         <source>Speed of the RS-485 line, 1200 to 115200 bit/s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость линии RS-485, от 1200 до 115200 бит/с.</translation>
     </message>
     <message>
         <source>%1 bps</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 бит/с</translation>
     </message>
     <message>
         <source>The RS-485 line at %1 bit/s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Линия RS-485 на скорости %1 бит/с.</translation>
     </message>
 </context>
 <context>
     <name>W_Test</name>
     <message>
         <source>answered</source>
-        <translation type="unfinished"></translation>
+        <translation>есть ответ</translation>
     </message>
     <message>
         <source>no answer</source>
-        <translation type="unfinished"></translation>
+        <translation>нет ответа</translation>
     </message>
     <message>
         <source>waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>ожидание</translation>
     </message>
     <message>
         <source>TEST</source>
-        <translation type="unfinished"></translation>
+        <translation>ТЕСТ</translation>
     </message>
     <message>
         <source>CLEAN TEST</source>
-        <translation type="unfinished"></translation>
+        <translation>ОЧИСТИТЬ ТЕСТ</translation>
     </message>
     <message>
         <source>Starts the radio stability check: polls every ticked address in turn
 over the radio link and colours its strip; STOP ends it.
 Needs the port open and no READ or WRITE running.</source>
-        <translation type="unfinished"></translation>
+        <translation>Запускает тест стабильности радиосвязи: по очереди опрашивает по радиоканалу
+каждый отмеченный адрес и раскрашивает его ленту; СТОП завершает тест.
+Нужны открытый порт и отсутствие выполняющейся операции ЧТЕНИЕ или ЗАПИСЬ.</translation>
     </message>
     <message>
         <source>Grays every strip and starts every count afresh; a running check goes on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Окрашивает все ленты в серый цвет и начинает все подсчёты заново; идущий тест продолжается.</translation>
     </message>
     <message>
         <source>Radio Stability Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Тест стабильности радиосвязи</translation>
     </message>
     <message>
         <source>STOP</source>
-        <translation type="unfinished"></translation>
+        <translation>СТОП</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Configurator of the Diz radio modem.</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигуратор радиомодема Diz.</translation>
     </message>
     <message>
         <source>Language of the window: en or ru (default: the system&apos;s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык окна: en или ru (по умолчанию — язык системы).</translation>
     </message>
     <message>
         <source>Append the serial traffic to FILE (also: DIZ_TRACE=FILE).</source>
-        <translation type="unfinished"></translation>
+        <translation>Дописывать обмен по последовательному порту в FILE (также: DIZ_TRACE=FILE).</translation>
     </message>
     <message>
         <source>Tracing the serial traffic to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Обмен по последовательному порту записывается в %1</translation>
     </message>
     <message>
         <source>No trace: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Трассировка не ведётся: %1 (%2)</translation>
     </message>
 </context>
 </TS>
