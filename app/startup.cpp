@@ -85,6 +85,7 @@ AppObjects createAppObjects()
     objects.model = new ConfigModel;
     objects.exchange = new Exchange(objects.model);
     objects.window = new MainWindow(objects.model);
+    objects.window->startWithDefaults();
     objects.window->show();
     placeWindow(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);

@@ -215,11 +215,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     };
 
     buildMenus();
-    // Until a modem is read the panels show the default configuration: the
-    // radio blocks' start-up bytes hold values no control can show (32 sync
-    // bits, 868.000 MHz, off every channel plan), which would read as a
-    // device's with no device there.
-    restoreDefaults();
+    refreshAll();
     updateCommands();
 
     // An empty marker file in the working directory, made anew at every start.
@@ -500,6 +496,11 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         status->say(tr("WRITE complete \u2014 verified"));
     else
         status->warn(tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
+}
+
+void MainWindow::startWithDefaults()
+{
+    restoreDefaults();
 }
 
 QString MainWindow::titleText()
@@ -903,6 +904,11 @@ void MainWindow::slValueChange(QString name, double val)
     }
     ++editDepth;
     rules.setModulationIndex(val);
+    // Both boxes hold the index the deviation was derived from, and so does the code.
+    ++refreshDepth;
+    radioPanel->setValue(QStringLiteral("Modulation Index"), val);
+    --refreshDepth;
+    setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
     qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     finishEdit();
 }

@@ -56,6 +56,12 @@ public:
     // Says an outcome of the program's own in the status bar.
     void showOutcome(const QString &text, bool failure);
 
+    // Shows the DEFAULT configuration, as the program does until a modem is
+    // read: the radio blocks' start-up bytes hold values no control can show
+    // (32 sync bits, 868.000 MHz off every channel plan), which would read as
+    // a device's with no device there.
+    void startWithDefaults();
+
     // The size that shows every panel without scroll bars.
     QSize contentsSize() const;
     // Puts the window where it was when it last closed, if that still fits a

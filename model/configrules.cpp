@@ -218,6 +218,8 @@ void ConfigRules::setPower(int index)
 void ConfigRules::setModulationIndex(double index)
 {
     const Edit edit(this);
+    // A chosen index is one the boxes show from now on, whatever they showed before.
+    shown.modulationIndexShown = true;
     // Both boxes take the index as they can hold it and report that first.
     if (takeModulationIndex(index))
         setModulationIndex(shown.modulationIndex);

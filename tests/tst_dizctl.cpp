@@ -38,6 +38,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -374,6 +375,9 @@ void TstDizctl::portsAsTheWindowListsThem()
     const QString extra = QStringList{"/tmp/diz-a", "/tmp/diz-b", "/tmp/diz-a"}.join(QDir::listSeparator());
     qputenv("DIZ_EXTRA_PORTS", extra.toLocal8Bit());
     W_ComPort panel;
+    // The platform's ports arrive from the panel's listing thread.
+    QSignalSpy listed(&panel, &W_ComPort::sgPortsListed);
+    QVERIFY(listed.wait(5000));
     auto *list = panel.findChild<QComboBox *>(QStringLiteral("PortName"));
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)

@@ -254,13 +254,8 @@ void TstRules::defaultsWhateverCameBefore()
     QCOMPARE(model.preambleBytes(), 2);
     // 22 sync bits at 19200 bit/s in 16-byte frames need 24,660 bit/s over the air.
     QCOMPARE(model.rateWord(), rateWordFor(24660));
-    // DEFAULT sets the index boxes to 1.0, but boxes marked for an index they
-    // could not show stay marked until the next refresh, so the rate edits
-    // that follow take the model's index as it drifts. The window has always
-    // done so; the rules keep its bytes.
-    const char *const markedBoxes = "DEFAULT after an index the boxes cannot show derives from the model's index";
-    QEXPECT_FAIL("unusual", markedBoxes, Continue);
-    QEXPECT_FAIL("strange", markedBoxes, Continue);
+    // DEFAULT's index 1.0 holds for the rate edits that follow, even after a
+    // modem whose index the boxes could not show.
     QCOMPARE(model.deviationSteps(), expectedSteps(24660, 1.0));
     QCOMPARE(int(model.rxBw()), 0x23);
     QCOMPARE(model.txPower(), quint16(0xA73F));

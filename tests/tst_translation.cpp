@@ -27,7 +27,7 @@ namespace {
 bool languageNeutral(const QString &text)
 {
     static const QRegularExpression neutral(QStringLiteral(
-        "^(Diz|Qt|x/x|ttyS\\d+|/dev/\\S+|[\\d\\s.,:%/+-]*|\\d+ dBm|Diz Конфигуратор.*)$"));
+        "^(Diz|Qt|x/x|RS-485|ttyS\\d+|/dev/\\S+|[\\d\\s.,:%/+-]*|\\d+ dBm|\\d+\\.\\d{3} MHz|Diz Конфигуратор.*)$"));
     return neutral.match(text.trimmed()).hasMatch();
 }
 
