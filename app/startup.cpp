@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -29,8 +30,14 @@ void placeWindow(MainWindow *window)
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, MinimumWidth, MinimumHeight);
     // The frame (known once the window is shown) comes out of the screen too.
     const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize wanted =
-        window->contentsSize().boundedTo(available.size() - frame).expandedTo(window->minimumSize());
+    const QSize room = available.size() - frame;
+    QSize needed = window->contentsSize();
+    // Too tall for the screen: the panels scroll up and down, and the scroll
+    // bar takes its width beside them rather than from them.
+    if (needed.height() > room.height())
+        needed.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted = needed.boundedTo(room).expandedTo(window->minimumSize());
+    qCDebug(lcApp) << "first start: the panels need" << window->contentsSize() << "on" << available;
     window->resize(wanted);
     const QPoint centre = available.center();
     const int x = centre.x() - window->frameGeometry().width() / 2;

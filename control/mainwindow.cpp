@@ -257,16 +257,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 QSize MainWindow::contentsSize() const
 {
     // What the window needs to show every panel without scroll bars: the
-    // scroll area asks for no more than a fraction of its content on its own.
+    // scroll area asks for no more than a part of its content on its own, so
+    // its share of the window's size hint is swapped for the whole content.
     auto *area = findChild<QScrollArea *>();
-    const QSize before = area->minimumSize();
     const QSize content = scrollContent->sizeHint() + QSize(2 * area->frameWidth(), 2 * area->frameWidth());
-    area->setMinimumSize(content);
-    centralPanel->layout()->invalidate();
-    const QSize needed = sizeHint().expandedTo(minimumSizeHint());
-    area->setMinimumSize(before);
-    centralPanel->layout()->invalidate();
-    return needed;
+    const QSize others = sizeHint() - area->sizeHint();
+    return (others + content).expandedTo(sizeHint()).expandedTo(minimumSizeHint());
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the configurator (release) and starts it. Installs what is missing first.
 #   scripts/run.sh          the configurator alone
-#   scripts/run.sh --demo   with the modem simulator: its port is listed and
-#                           preselected, remotes 3 and 7 answer the stability
-#                           check, and it stops when the window closes
+#   scripts/run.sh --demo   with the modem simulator holding the DEFAULT
+#                           configuration: its port is listed and preselected,
+#                           remotes 3 and 7 answer the stability check, and it
+#                           stops when the window closes
 # Further arguments go to the configurator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ if [ "${DEMO}" -eq 0 ]; then
     exec build/release/diz "$@"
 fi
 
-cmake --build build/release -j "${JOBS}" --target diz diz-modem-sim
+cmake --build build/release -j "${JOBS}" --target diz diz-modem-sim dizctl
 
 DEMO_DIR=$(mktemp -d "${TMPDIR:-/tmp}/diz-demo.XXXXXX")
 SIM_PID=""
@@ -36,7 +37,9 @@ stop_simulator() {
 }
 trap stop_simulator EXIT
 
-build/release/tools/diz-modem-sim --remotes 3,7 > "${DEMO_DIR}/sim.out" &
+# A modem set up as DEFAULT sets one, so the demo shows a coherent configuration.
+build/release/tools/dizctl defaults -o "${DEMO_DIR}/modem.diz" > /dev/null
+build/release/tools/diz-modem-sim --config "${DEMO_DIR}/modem.diz" --remotes 3,7 > "${DEMO_DIR}/sim.out" &
 SIM_PID=$!
 # Its first line is the device to open.
 for _ in $(seq 50); do
