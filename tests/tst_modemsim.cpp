@@ -464,12 +464,14 @@ void TstModemSim::replug()
 {
     QTemporaryDir dir;
     const QString link = dir.filePath("modem");
-    SimClient client({"--no-pace", "--hangup-after", "2", "--replug-after", "100", "--link", link});
+    SimClient client({"--no-pace", "--hangup-after", "2", "--replug-after", "300", "--link", link});
     const QString firstDevice = QFileInfo(link).symLinkTarget();
     const QByteArray fs = pattern(24, 6);
     QCOMPARE(client.ask(hex("2118") + fs, 3), QByteArray("OK\r"));
     QCOMPARE(client.ask(hex("0001"), 3), QByteArray("OK\r"));
     QVERIFY(QTest::qWaitFor([&] { return client.port.error() != QSerialPort::NoError; }, 2000));
+    // Unplugged, the device and its link are gone.
+    QVERIFY(QTest::qWaitFor([&] { return !QFileInfo(link).isSymLink(); }, 2000));
 
     // Plugged in again under the same link, to a new device that holds what the modem stored.
     QVERIFY(QTest::qWaitFor([&] {

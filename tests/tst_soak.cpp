@@ -19,6 +19,7 @@
 #include "support/simprocess.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
+#include "tools/modemsim/modemsim.h"
 #include "widgets/w_pb.h"
 
 #include <QAbstractButton>
@@ -130,7 +131,7 @@ struct Schedule
         if (random.bounded(2))
             s.args << "--ignore-block" << QString::number(random.bounded(1, 21));
         if (random.bounded(10) < 3)
-            s.args << "--hangup-after" << QString::number(random.bounded(15, 60)) << "--replug-after"
+            s.args << "--hangup-after" << QString::number(random.bounded(30, 80)) << "--replug-after"
                    << QString::number(random.bounded(300, 1500));
         s.cycles = random.bounded(2, 5);
         return s;
@@ -160,6 +161,7 @@ class TstSoak : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void ignoredTransmitBlockWrite();
     void faultSchedules();
 
 private:
@@ -317,6 +319,32 @@ void TstSoak::stabilityCheck(SimProcess &sim)
     // A pulled cable loses what was written to it; count afresh from here.
     pollsCounted = sentPolls->count();
     tally.polls = pollsCounted;
+}
+
+// The schedules cannot reach this one: the window's transmit and receive
+// blocks always equal the simulator's own. A modem configured elsewhere holds
+// other ones; WRITE sends the window's, and the modem drops that block write.
+void TstSoak::ignoredTransmitBlockWrite()
+{
+    TempWorkDir workDir;
+    QByteArray image = ModemSim::defaultImage();
+    constexpr int PropTxOffset = 88, PropTxCommandBytes = 2, PropTxSize = 24;
+    for (int i = PropTxOffset + PropTxCommandBytes; i < PropTxOffset + PropTxSize; ++i)
+        image[i] = char(0xA5);
+    QVERIFY(writeFile(workDir.filePath(QStringLiteral("elsewhere.diz")), image));
+    // Block writes 1-4 are the settings (twice), the radio setup and the frequency.
+    SimProcess sim({"--config", workDir.filePath(QStringLiteral("elsewhere.diz")), "--ignore-block", "5"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    app = std::make_unique<AppUnderTest>(sim.devicePath());
+    QVERIFY(app->connectTo(sim.devicePath()));
+    QVERIFY(app->waitForSequence(SequenceTimeoutMs));
+
+    const QString said = runCommand(QStringLiteral("WRITE"));
+    QVERIFY(sim.state() != app->model()); // the modem kept its own transmit block
+    QEXPECT_FAIL("", "WRITE reads back only the settings, radio setup and frequency blocks", Continue);
+    QVERIFY2(said != Verified, qPrintable(said));
+    app->press(QStringLiteral("pbOpen"));
+    app.reset();
 }
 
 void TstSoak::faultSchedules()

@@ -41,8 +41,8 @@ Faults (all off by default)
                         "whole" (default): in one piece
   --noise               send stray bytes while the line is idle
   --hangup-after N      take N requests (answered or dropped as usual), then
-                        close the line like a pulled cable; the simulator
-                        keeps running until it is stopped
+                        close the line like a pulled cable (the --link goes
+                        too); the simulator keeps running until it is stopped
   --replug-after MS     MS milliseconds after each hang-up, plug in again: a
                         new line (a new device; --link follows it) to the
                         same modem, configuration kept; with --hangup-after

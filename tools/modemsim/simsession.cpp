@@ -31,6 +31,10 @@ SimSession::SimSession(const SimOptions &opts, QObject *parent)
         staleTimer.stop();
         noiseTimer.stop();
         log("--", QByteArray(), QStringLiteral("line closed (hang-up)"));
+        // A pulled cable takes its device with it: a link left in place could
+        // lead a client to whatever pseudo-terminal gets the number next.
+        if (linked)
+            QFile::remove(options.link);
         if (options.replugAfterMs >= 0)
             QTimer::singleShot(options.replugAfterMs, this, &SimSession::replug);
     });
