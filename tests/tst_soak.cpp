@@ -128,8 +128,16 @@ struct Schedule
             s.args << "--latency" << QString::number(random.bounded(200, 900));
         else if (late < 3 && longRun)
             s.args << "--latency" << QString::number(random.bounded(3000, 3400)); // after the resend
-        if (random.bounded(2))
-            s.args << "--ignore-block" << QString::number(random.bounded(1, 21));
+        if (random.bounded(2)) {
+            // Most often the radio setup or frequency block of one of the first
+            // WRITEs: the settings block is written twice and the transmit and
+            // receive blocks never differ here, so their loss changes nothing.
+            constexpr int BlockWritesPerWrite = 6, RadioSetupWrite = 3, FrequencyWrite = 4;
+            const int n = random.bounded(5) > 0 ? BlockWritesPerWrite * random.bounded(3)
+                                                      + (random.bounded(2) ? RadioSetupWrite : FrequencyWrite)
+                                                : random.bounded(1, 21);
+            s.args << "--ignore-block" << QString::number(n);
+        }
         if (random.bounded(10) < 3)
             s.args << "--hangup-after" << QString::number(random.bounded(30, 80)) << "--replug-after"
                    << QString::number(random.bounded(300, 1500));
