@@ -23,7 +23,7 @@ targets=()
 for arg in "$@"; do
     case "${arg}" in
         --merge) MERGE=1 ;;
-        -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) targets+=("${arg}") ;;
     esac
 done
@@ -61,7 +61,7 @@ export LSAN_OPTIONS=suppressions=${SCRATCH}/lsan.supp:print_suppressions=0
 # "cov: N ft: N corp: N/size" and "exec/s: N" of libFuzzer's last status line.
 summary() {
     local line
-    line=$(grep -E '^#[0-9]+[[:space:]]+(DONE|INITED|pulse|NEW|REDUCE)' "$1" | tail -1)
+    line=$(grep -E '^#[0-9]+[[:space:]]+(DONE|INITED|pulse|NEW|REDUCE)' "$1" | tail -1 || true)
     local cov ft corp
     cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<< "${line}")
     ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<< "${line}")
