@@ -1,12 +1,18 @@
 // What the modem reports during READ, applied to the main window.
 //
-// Two modes, chosen by the first byte:
+// Three modes, chosen by the first byte:
 //  - replies: the rest is the modem's byte stream, cut into chunks like the
 //    reply matcher's target; the READ sequence's read kinds match it in turn
 //    with the device link's matcher, and every complete reply with the right
 //    field count goes to slSetSettings, as the device link delivers it;
 //  - payloads: records of (kind, fields of any count and size) handed to
-//    slSetSettings directly, sizes the device link never delivers included.
+//    slSetSettings directly, sizes the device link never delivers included;
+//  - a READ as the window sees it: the sequence starts, the stream answers
+//    the READ's ten requests in turn (a request the stream runs out before
+//    is given up), the sequence ends complete, given up or cut. The window
+//    takes the configuration over whole, from the last reply of each block,
+//    or not at all, and says which; WRITE then sends exactly what the
+//    replies carried.
 // After each delivery: the model's fields a reply takes over hold the
 // reply's bits and every other byte is as before (a block of the wrong size,
 // the transmit and receive blocks and the texts change nothing), with one
@@ -95,9 +101,9 @@ QString fieldText(const QByteArray &field)
     return QString::fromLatin1(zero < 0 ? field : field.left(zero));
 }
 
-QString lineText(MainWindow *window, const char *name)
+QString lineText(const fuzz::App &app, const char *name)
 {
-    const auto *edit = window->findChild<QLineEdit *>(QString::fromLatin1(name));
+    const QLineEdit *edit = fuzz::named<QLineEdit>(app, QString::fromLatin1(name)).value(0);
     FUZZ_CHECK(edit);
     return edit->text();
 }
@@ -106,8 +112,8 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
 {
     const QByteArray before = app.model->image();
     const int changesBefore = app.changes;
-    const QString moduleBefore = lineText(app.window, "Radio module");
-    const QString firmwareBefore = lineText(app.window, "FirmWare");
+    const QString moduleBefore = lineText(app, "Radio module");
+    const QString firmwareBefore = lineText(app, "FirmWare");
     const QString titleBefore = app.window->windowTitle();
 
     app.window->slSetSettings(kind, fields);
@@ -136,8 +142,8 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
         if (parts.size() == 2)
             firmware = fieldText(parts.at(1));
     }
-    FUZZ_CHECK(lineText(app.window, "Radio module") == module);
-    FUZZ_CHECK(lineText(app.window, "FirmWare") == firmware);
+    FUZZ_CHECK(lineText(app, "Radio module") == module);
+    FUZZ_CHECK(lineText(app, "FirmWare") == firmware);
 
     fuzz::checkWriteFrames(*app.exchange, expected);
 }
@@ -163,6 +169,80 @@ void runReplies(fuzz::App &app, fuzz::Input &in)
     }
 }
 
+// The read kinds with the ConfigMode steps around them, as the READ sequence sends them.
+void runReadSequence(fuzz::App &app, fuzz::Input &in)
+{
+    const bool cutShort = in.byte() & 1; // the port goes away before the end
+    const QByteArrayList chunks = in.chunks(MaxCuts);
+    const QVector<SequenceStep> &steps = readSequence();
+
+    const QByteArray before = app.model->image();
+    const int changesBefore = app.changes;
+    app.window->slSequenceStarted(Exchange::Sequence::Read);
+
+    Exchange::Outcome outcome;
+    outcome.sequence = Exchange::Sequence::Read;
+    outcome.requests = steps.size();
+    QMap<TypeParser, QByteArrayList> last; // the block replies that arrived, the last of each kind
+    int step = 0;
+    RequestInputs inputs;
+    inputs.argument = steps.at(0).argument;
+    auto parser = std::make_unique<Parser>(makeRequestSpec(steps.at(0).kind, inputs));
+    for (const QByteArray &chunk : chunks) {
+        QByteArrayList fields;
+        if (step >= steps.size() || !parser->match(chunk, &fields))
+            continue;
+        const TypeParser kind = steps.at(step).kind;
+        ++outcome.answered;
+        if (fields.size() == deliveredFieldCount(kind) && fields.size() > 0) {
+            app.window->slSetSettings(kind, fields);
+            if (kind == TypeParser::ReadSettings || kind == TypeParser::ReadRadioSetup || kind == TypeParser::ReadFs)
+                last.insert(kind, fields);
+        }
+        // Nothing is taken over while the sequence runs.
+        FUZZ_CHECK(app.model->image() == before);
+        if (++step < steps.size()) {
+            inputs.argument = steps.at(step).argument;
+            parser = std::make_unique<Parser>(makeRequestSpec(steps.at(step).kind, inputs));
+        }
+    }
+    if (cutShort && step < steps.size()) {
+        outcome.cut = true;
+        outcome.portLost = true;
+    } else if (step == 0) {
+        outcome.silent = true; // the first request unanswered ends the sequence
+        outcome.unanswered << steps.at(0).kind;
+    } else {
+        for (int i = step; i < steps.size(); ++i)
+            outcome.unanswered << steps.at(i).kind;
+    }
+    app.window->slSequenceFinished(outcome);
+
+    const bool whole = last.contains(TypeParser::ReadSettings) && last.contains(TypeParser::ReadRadioSetup)
+                    && last.contains(TypeParser::ReadFs);
+    const bool takenOver = whole && !outcome.cut;
+    QByteArray expected = before;
+    if (takenOver) {
+        for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})
+            expected = expectedAfterReply(expected, kind, last.value(kind));
+    }
+    FUZZ_CHECK(app.model->image() == expected);
+    FUZZ_CHECK(app.changes - changesBefore <= 3);
+    FUZZ_CHECK((app.changes != changesBefore) == (expected != before));
+
+    // The status bar says whether the configuration was taken over.
+    const QString said = app.statusText();
+    if (outcome.silent)
+        FUZZ_CHECK(said.startsWith(QStringLiteral("No answer from the modem on ")));
+    else
+        FUZZ_CHECK(said.contains(QStringLiteral("nothing was taken over")) == !takenOver);
+    if (outcome.complete())
+        FUZZ_CHECK(said.startsWith(QStringLiteral("READ complete")));
+    fuzz::checkShowsModel(app);
+    // A WRITE now sends the model as READ left it.
+    fuzz::checkWriteFrames(*app.exchange, expected);
+}
+
 void runPayloads(fuzz::App &app, fuzz::Input &in)
 {
     for (int record = 0; record < MaxRecords && !in.atEnd(); ++record) {
@@ -186,10 +266,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::App &app = fuzz::App::fresh();
     fuzz::Input in(data, size);
-    if (in.byte() & 1)
-        runPayloads(app, in);
-    else
+    switch (in.byte() % 3) {
+    case 0:
         runReplies(app, in);
+        break;
+    case 1:
+        runPayloads(app, in);
+        break;
+    default:
+        runReadSequence(app, in);
+        break;
+    }
     app.refreshUnchanged();
     return 0;
 }

@@ -1,20 +1,22 @@
 // An arbitrary "diz.ini" in the working directory, read by every reader.
 //
-// The input is the file. The calculations read the frame bounds, the ratio
-// and the distance references for every serial speed; the radio panel reads
-// the serial timeout of every speed; then the window takes a "Serial Data
-// Rate" edit for every speed and a DEFAULT. Checks: the figures are finite,
-// an unknown speed gets the fixed timeout, each edit sets the speed and its
-// identification byte, the model holds the serial timeout and frame size the
-// panels show and every other control shows the model or is marked, no byte
-// outside the fields the edits write changes, DEFAULT brings every device
-// setting back to the start-up one but the timeout the file gives 19200
-// bit/s, the WRITE frames carry the model, and a refresh changes nothing.
+// The input is the file. The calculations read the frame bounds, the ratio,
+// the distance references and the serial timeout for every serial speed;
+// then the window takes one command: a "Serial Data Rate" edit or DEFAULT.
+// Checks: the figures are finite; only the table's speeds have a timeout, and
+// every timeout fits the panel's box; the command sets the speed, its
+// timeout and its identification byte (DEFAULT: every device setting back to
+// the start-up one but that timeout); the model holds the serial timeout and
+// frame size the panels show and every other control shows the model or is
+// marked; no byte outside the fields the edits write changes; the WRITE
+// frames carry the model; a refresh changes nothing; and the file is parsed
+// once for all of that: every reader after the first finds it unchanged.
 
 #include "fuzzsupport.h"
 
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
+#include "model/rangefile.h"
 #include "widgets/w_radio.h"
 #include "widgets/w_radiocommonleft.h"
 
@@ -26,7 +28,6 @@ namespace {
 
 // Speeds nobody configures, next to the table's: the readers must cope with them too.
 const int OddSpeeds[] = {0, 1, 300, 12345, 250000, 921600};
-constexpr quint32 UnknownSpeedTimeout = 200;
 
 QList<int> allSpeeds()
 {
@@ -59,11 +60,11 @@ void exerciseCalculations(int speed)
 // the panels' own boxes, so those can always show them.
 void checkShown(fuzz::App &app)
 {
-    const auto timeoutBoxes = app.window->findChildren<QSpinBox *>(QStringLiteral("Serial Timeout"));
+    const auto timeoutBoxes = fuzz::named<QSpinBox>(app, QStringLiteral("Serial Timeout"));
     FUZZ_CHECK(!timeoutBoxes.isEmpty());
     for (QSpinBox *box : timeoutBoxes)
         FUZZ_CHECK(box->value() == app.model->serialTimeout());
-    const auto frameBoxes = app.window->findChildren<QSpinBox *>(QStringLiteral("Frame size"));
+    const auto frameBoxes = fuzz::named<QSpinBox>(app, QStringLiteral("Frame size"));
     FUZZ_CHECK(!frameBoxes.isEmpty());
     for (QSpinBox *box : frameBoxes)
         FUZZ_CHECK(box->value() == app.model->frameSize());
@@ -108,6 +109,20 @@ void checkEditsKept(const QByteArray &now, const QByteArray &start)
     FUZZ_CHECK(bits(now, RadioSetupField::SymbolRate + 3, 0xE0) == bits(start, RadioSetupField::SymbolRate + 3, 0xE0));
 }
 
+// Each input's file gets a modification time of its own: two inputs of one
+// size written within the file system's clock tick would otherwise look like
+// one unchanged file, and the second would be checked against the first's values.
+void writeRangeFile(const QByteArray &bytes)
+{
+    static qint64 inputs = 0;
+    const QString name = QStringLiteral("diz.ini");
+    fuzz::writeFile(name, bytes);
+    QFile file(name);
+    FUZZ_CHECK(file.open(QIODevice::ReadWrite));
+    FUZZ_CHECK(file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++inputs, Qt::UTC),
+                                QFileDevice::FileModificationTime));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -117,46 +132,52 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Without a range file every input starts from the built-in ranges.
     QFile::remove(QStringLiteral("diz.ini"));
-    fuzz::App &app = fuzz::App::fresh();
+    fuzz::App &app = fuzz::App::fresh(true);
     const QByteArray start = app.model->image();
 
-    fuzz::writeFile(QStringLiteral("diz.ini"), QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    writeRangeFile(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const int readings = RangeFile::shared().generation();
 
     const QList<int> speeds = allSpeeds();
     for (int speed : speeds)
         exerciseCalculations(speed);
 
-    W_Radio *radio = app.window->findChild<W_Radio *>();
-    FUZZ_CHECK(radio);
-    for (int speed : OddSpeeds) {
-        if (ParamTables::instance()->indexOfSpeed(speed) < 0)
-            FUZZ_CHECK(radio->commonPanel()->serialTimeoutForBaud(quint32(speed)) == UnknownSpeedTimeout);
+    // A timeout for every speed of the table, one the panel's box can show,
+    // and none for any other speed (the panel then uses its fixed one).
+    for (int speed : speeds) {
+        const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
+        FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
+        FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
     }
-    for (int speed : speeds)
-        radio->setSerialTimeoutForBaud(quint32(speed));
-    checkShown(app);
 
+    // One command per input, chosen by the file's size so that mutations
+    // reach each of them while an input stays quick: a serial speed edit for
+    // one of the table's speeds, or DEFAULT.
     const ParamTables *tables = ParamTables::instance();
-    for (int index = 0; index < tables->serialSpeeds.size(); ++index) {
+    const int index = int(size % size_t(tables->serialSpeeds.size() + 1));
+    if (index < tables->serialSpeeds.size()) {
         app.command("Serial Data Rate", index);
         FUZZ_CHECK(app.model->speed() == quint32(tables->speed(index)));
         FUZZ_CHECK(app.window->identificationCode()[0] == index);
-        checkShown(app);
-        checkEditsKept(app.model->image(), start);
-        fuzz::checkWriteFrames(*app.exchange, app.model->image());
+    } else {
+        app.command("DEFAULT");
+        FUZZ_CHECK(app.model->speed() == ConfigModel::DefaultSpeed);
+        FUZZ_CHECK(app.window->identificationCode()[0] == tables->indexOfSpeed(int(ConfigModel::DefaultSpeed)));
+        // Every device setting is the start-up one, but the timeout the file gives the default speed.
+        QByteArray defaults = ConfigModel::startupImage().left(ConfigModel::SettingsSize);
+        defaults[ConfigModel::SerialTimeoutOffset] = char(app.model->serialTimeout() & 0xFF);
+        defaults[ConfigModel::SerialTimeoutOffset + 1] = char(app.model->serialTimeout() >> 8);
+        FUZZ_CHECK(app.model->settingsBlock() == defaults);
     }
-
-    app.command("DEFAULT");
-    FUZZ_CHECK(app.model->speed() == 19200);
-    FUZZ_CHECK(app.window->identificationCode()[0] == tables->indexOfSpeed(19200));
+    // The speed gets the file's timeout, or the table's.
+    FUZZ_CHECK(app.model->serialTimeout() == RangeFile::shared().serialTimeout(int(app.model->speed())).value_or(-1));
     checkShown(app);
     checkEditsKept(app.model->image(), start);
-    QByteArray defaults = ConfigModel::startupImage().left(ConfigModel::SettingsSize);
-    defaults[ConfigModel::SerialTimeoutOffset] = char(app.model->serialTimeout() & 0xFF);
-    defaults[ConfigModel::SerialTimeoutOffset + 1] = char(app.model->serialTimeout() >> 8);
-    FUZZ_CHECK(app.model->settingsBlock() == defaults);
     fuzz::checkWriteFrames(*app.exchange, app.model->image());
     app.refreshUnchanged();
+    // Read once: every lookup since found the file as it was.
+    FUZZ_CHECK(RangeFile::shared().generation() == readings);
     return 0;
 }

@@ -1,10 +1,13 @@
 // A settings file of any size and content loaded through "Open Settings",
 // then what a WRITE would send and what "Save Settings" writes.
 //
-// The input is the file. Checks: the model holds the file's bytes exactly
-// (a file of 148 bytes or more: its first 148; a shorter one: the blocks it
-// holds whole, the rest as before), with one change signal at most and none
-// from showing it; every control shows the model or is marked because it
+// The input is the file. The rules a file must meet are written out here
+// from the file format, not taken from the loader: an empty file, one longer
+// than 148 bytes, one holding no whole block and one whose whole radio block
+// does not begin with that block's command number are refused, say so in the
+// status bar and change nothing. Otherwise the model holds the file's whole
+// blocks and keeps the rest, with one change signal at most and none from
+// showing it. Then: every control shows the model or is marked because it
 // cannot; the WRITE frames carry the model behind the right command and
 // length bytes, and WRITE on the closed port sends nothing; a saved file is
 // the model, and reopening it changes nothing.
@@ -13,18 +16,37 @@
 
 namespace {
 
-// Whole blocks in file order; the first incomplete one ends the loading.
-QByteArray expectedAfterLoad(const QByteArray &before, const QByteArray &file)
+struct FileBlock
 {
-    const int sizes[] = {ConfigModel::SettingsSize, RadioSetupSize, FsSize, PropTxSize, PropRxSize};
+    int offset, size;
+    quint16 commandNumber; // the first two bytes of a radio block; 0 for the device settings
+};
+constexpr FileBlock FileBlocks[] = {
+    {ConfigModel::SettingsOffset, ConfigModel::SettingsSize, 0},
+    {ConfigModel::RadioSetupOffset, RadioSetupSize, 0x3807},
+    {ConfigModel::FsOffset, FsSize, 0x0803},
+    {ConfigModel::PropTxOffset, PropTxSize, 0x3801},
+    {ConfigModel::PropRxOffset, PropRxSize, 0x3802},
+};
+
+// The model after opening `file`, or nothing when the file is refused.
+std::optional<QByteArray> expectedAfterLoad(const QByteArray &before, const QByteArray &file)
+{
+    if (file.isEmpty() || file.size() > ConfigModel::ImageSize)
+        return std::nullopt;
     QByteArray image = before;
-    int offset = 0;
-    for (int size : sizes) {
-        if (file.size() < offset + size)
+    int whole = 0;
+    for (const FileBlock &b : FileBlocks) {
+        if (file.size() < b.offset + b.size)
             break;
-        image.replace(offset, size, file.mid(offset, size));
-        offset += size;
+        const quint16 number = quint16(quint8(file.at(b.offset)) | quint8(file.at(b.offset + 1)) << 8);
+        if (b.commandNumber != 0 && number != b.commandNumber)
+            return std::nullopt;
+        image.replace(b.offset, b.size, file.mid(b.offset, b.size));
+        ++whole;
     }
+    if (whole == 0)
+        return std::nullopt;
     return image;
 }
 
@@ -45,11 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::writeFile(loaded, file);
     int changes = app.changes;
     app.openSettings(loaded);
-    const QByteArray expected = expectedAfterLoad(before, file);
+    const std::optional<QByteArray> accepted = expectedAfterLoad(before, file);
+    const QByteArray expected = accepted.value_or(before);
     FUZZ_CHECK(app.model->image() == expected);
-    if (file.size() >= ConfigModel::ImageSize)
-        FUZZ_CHECK(app.model->image() == file.left(ConfigModel::ImageSize));
     FUZZ_CHECK(app.changes - changes == (expected != before ? 1 : 0));
+    const QString said = app.statusText();
+    if (!accepted) {
+        FUZZ_CHECK(said.startsWith(QStringLiteral("Not a settings file: ")) && said.endsWith(QStringLiteral("nothing changed")));
+        // The refused file's command refreshed every panel: the model is as it was and shown.
+        fuzz::checkShowsModel(app);
+        return 0;
+    }
+    FUZZ_CHECK(said.startsWith(QStringLiteral("Opened settings ")));
+    // A short file says what it held and that the rest stayed.
+    FUZZ_CHECK(said.endsWith(QStringLiteral("the rest is as it was")) == (file.size() < ConfigModel::ImageSize));
     fuzz::checkShowsModel(app);
     fuzz::checkWriteFrames(*app.exchange, expected);
 
@@ -61,12 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString saved = fuzz::workDir() + QStringLiteral("/saved.diz");
     app.saveSettings(saved);
     FUZZ_CHECK(fuzz::readFile(saved) == expected);
-    // Showing a value never changes it, so the saved file reloads as it was saved.
+    // Showing a value never changes it, so the saved file reloads as it was
+    // saved: a refresh of every panel that must leave the model alone.
     changes = app.changes;
     app.openSettings(saved);
     FUZZ_CHECK(app.model->image() == expected);
     FUZZ_CHECK(app.changes == changes);
+    FUZZ_CHECK(app.statusText().startsWith(QStringLiteral("Opened settings ")));
     fuzz::checkShowsModel(app);
-    app.refreshUnchanged();
     return 0;
 }

@@ -12,23 +12,39 @@
 #include "link/requestcatalogue.h"
 #include "model/configmodel.h"
 #include "model/radioblocks.h"
+#include "model/paramtables.h"
 #include "widgets/devicemark.h"
+#include "widgets/w_chanel.h"
+#include "widgets/w_pb.h"
+#include "widgets/w_power.h"
+#include "widgets/w_progress.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDial>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QHash>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 // A failed invariant is a crash for libFuzzer, with the reason on stderr.
 #define FUZZ_CHECK(cond)                                                                      \
@@ -55,6 +71,10 @@ inline QString workDir()
 inline void initQt(int *argc, char ***argv, bool widgets)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every look at the range file's modification time converts it to local
+    // time; with the zone named, the C library stops re-reading its zone file
+    // for each (a fifth of a range-file input's time).
+    qputenv("TZ", "UTC");
     QLoggingCategory::setFilterRules(QStringLiteral("diz.*=false"));
     registerTypeParser();
     if (!widgets) {
@@ -169,25 +189,31 @@ inline void checkWriteFrames(const Exchange &exchange, const QByteArray &image)
 // name the target chooses. Made once: building a window is costly.
 struct App
 {
+    App(const AppObjects &objects) : model(objects.model), exchange(objects.exchange), window(objects.window) {}
+
     ConfigModel *model;
     Exchange *exchange;
     MainWindow *window;
     QString fileName; // what the "file dialog" answers
     int changes = 0;  // the model's change signals so far
+    // The model every input starts from: the start-up one, as DEFAULT leaves it.
+    QByteArray startImage;
 
     static App &instance()
     {
         static App *app = [] {
-            const AppObjects objects = createAppObjects();
-            auto *a = new App{objects.model, objects.exchange, objects.window, QString()};
+            auto *a = new App(createAppObjects());
             a->window->setFileNamePrompt([a](QWidget *, bool) { return a->fileName; });
             QObject::connect(a->model, &ConfigModel::changed, [a] { ++a->changes; });
             // Fonts and styles load on first use and stay cached; let that happen
             // before the first input, where it would look like a leak.
             QCoreApplication::processEvents();
-            a->reset();
+            // Nobody looks at a fuzz run: hidden, the window paints nothing
+            // (a repaint would be most of an input's time, all of it Qt's).
+            a->window->hide();
             a->command("DEFAULT");
-            QCoreApplication::processEvents();
+            a->startImage = a->model->image();
+            a->reset(true);
             return a;
         }();
         return *app;
@@ -209,10 +235,19 @@ struct App
         fileName = path;
         command("Save Settings");
     }
+    QString statusText() const
+    {
+        if (!status)
+            status = window->findChild<QLabel *>(QStringLiteral("status"));
+        FUZZ_CHECK(status);
+        return status->text();
+    }
+    mutable QPointer<QLabel> status;
 
-    // Opening a file that is not there loads nothing and refreshes every
-    // panel: the model must come out of it as it went in, without a single
-    // change signal (not even one undone later).
+    // Opening a file that is not there is refused, changes nothing and
+    // refreshes every panel (a command ends in a refresh): the model must come
+    // out of it as it went in, without a single change signal (not even one
+    // undone later), and the status bar says the file was refused.
     void refreshUnchanged()
     {
         const QByteArray before = model->image();
@@ -220,14 +255,19 @@ struct App
         openSettings(workDir() + QStringLiteral("/no-such-file.diz"));
         FUZZ_CHECK(model->image() == before);
         FUZZ_CHECK(changes == changesBefore);
+        const QString said = statusText();
+        FUZZ_CHECK(said.startsWith(QStringLiteral("Not a settings file: ")));
+        FUZZ_CHECK(said.endsWith(QStringLiteral("nothing changed")));
     }
 
-    void reset();
-    // The one instance, back at the start-up model.
-    static App &fresh()
+    void reset(bool always = false);
+    // The one instance, back at the start model. `always`: also when the
+    // model is there already, for inputs that change what the panels derive
+    // their ranges from (the range file).
+    static App &fresh(bool always = false)
     {
         App &app = instance();
-        app.reset();
+        app.reset(always);
         return app;
     }
 };
@@ -241,61 +281,191 @@ inline int initWindowTarget(int *argc, char ***argv)
     return 0;
 }
 
-// Back to the start-up model, panels refreshed, so every input starts alike.
-inline void App::reset()
+// Back to the start model, so every input starts alike. Each input ends with
+// its checks that every panel shows the model; one that left the model as it
+// found it leaves nothing to do. Otherwise the start model comes back as a
+// READ's settings block would bring it: the frame range follows its serial
+// speed and every panel is refreshed once.
+inline void App::reset(bool always)
 {
     // No event loop runs between inputs: what the last one left to delete
     // later (the channel buttons it rebuilt) goes now, or memory only grows.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FUZZ_CHECK(model->setImage(ConfigModel::startupImage()));
-    refreshUnchanged();
-    FUZZ_CHECK(model->image() == ConfigModel::startupImage());
+    if (!always && model->image() == startImage)
+        return;
+    FUZZ_CHECK(model->setImage(startImage));
+    const int changesBefore = changes;
+    window->slSetSettings(TypeParser::ReadSettings, {startImage.left(ConfigModel::SettingsSize)});
+    FUZZ_CHECK(changes == changesBefore);
+    FUZZ_CHECK(model->image() == startImage);
 }
 
-// Every control of the device settings and of the radio figures kept as
-// they are shows the model's value, or, exactly when it cannot hold it, is
-// marked instead; and the port is closed, so nothing may have enabled
-// READ or WRITE or queued a request.
+// The window's controls of a type and name. The panels keep their controls
+// for good (only the channel buttons are rebuilt, and they are not looked up
+// by name), so they are found once: searching six hundred widgets for each
+// check would be most of an input's time.
+template <typename T>
+QList<T *> named(const App &app, const QString &name)
+{
+    static QHash<QString, QList<QPointer<T>>> found;
+    auto at = found.find(name);
+    bool stale = at == found.end();
+    for (int i = 0; !stale && i < at->size(); ++i)
+        stale = at->at(i).isNull();
+    if (stale) {
+        QList<QPointer<T>> controls;
+        for (T *control : app.window->findChildren<T *>(name))
+            controls << control;
+        at = found.insert(name, controls);
+    }
+    QList<T *> controls;
+    for (const QPointer<T> &control : qAsConst(*at))
+        controls << control.data();
+    return controls;
+}
+
+// What the panels show of a value: the spin boxes, lists, sliders, dials,
+// check boxes and button groups of that name. A control shows it, or is
+// marked exactly when it cannot hold it.
+template <typename Box>
+void checkBoxes(const App &app, const char *name, double value)
+{
+    const auto boxes = named<Box>(app, QString::fromLatin1(name));
+    FUZZ_CHECK(!boxes.isEmpty());
+    for (const Box *box : boxes) {
+        const bool fits = std::isfinite(value) && value >= box->minimum() && value <= box->maximum();
+        FUZZ_CHECK(DeviceMark::deviceText(box).isEmpty() == fits);
+        FUZZ_CHECK(!fits || box->value() == value || std::fabs(box->value() - value) < 1e-9);
+    }
+}
+
+// A group of value buttons: the one standing for `value` is on and no other,
+// or none is on and the group is marked.
+inline void checkButtonGroup(const QGroupBox *group, int value)
+{
+    FUZZ_CHECK(group);
+    bool held = false;
+    for (const W_Rb *rb : group->findChildren<W_Rb *>()) {
+        FUZZ_CHECK(rb->isChecked() == (rb->value() == value));
+        held = held || rb->value() == value;
+    }
+    FUZZ_CHECK(DeviceMark::deviceText(group).isEmpty() == held);
+}
+
+inline const QGroupBox *groupTitled(const App &app, const QString &title)
+{
+    for (const QGroupBox *group : named<QGroupBox>(app, QString()))
+        if (group->objectName().isEmpty() && group->title() == title)
+            return group;
+    return nullptr;
+}
+
+inline void checkList(const App &app, const char *name, int index)
+{
+    const auto lists = named<QComboBox>(app, QString::fromLatin1(name));
+    FUZZ_CHECK(!lists.isEmpty());
+    for (const QComboBox *list : lists) {
+        const bool fits = index >= 0 && index < list->count();
+        FUZZ_CHECK(DeviceMark::deviceText(list).isEmpty() == fits);
+        FUZZ_CHECK(list->currentIndex() == (fits ? index : -1));
+    }
+}
+
+// Every control of the configuration shows the model's value, or, exactly
+// when it cannot hold it, is marked instead; the derived figures, the
+// identification code and the "Distance %" gauge agree with the model; and
+// the port is closed, so nothing may have enabled READ or WRITE or queued a
+// request.
 inline void checkShowsModel(const App &app)
 {
     const ConfigModel &m = *app.model;
-    struct Shown
-    {
-        const char *name;
-        int value;
-    };
-    const Shown spins[] = {
-        {"Serial Timeout", m.serialTimeout()}, {"Frame size", m.frameSize()},
-        {"Test address", m.testAddress()},     {"Delay Tx-Rx", m.delayTxRx()},
-        {"Preamp bytes", m.preambleBytes()},   {"Synchro Bits", m.syncBits()},
-        {"Deviation", m.deviationSteps() * RadioCalc::DeviationStepHz},
-    };
-    for (const Shown &s : spins) {
-        const auto boxes = app.window->findChildren<QSpinBox *>(QString::fromLatin1(s.name));
-        FUZZ_CHECK(!boxes.isEmpty());
-        for (const QSpinBox *box : boxes) {
-            const bool fits = s.value >= box->minimum() && s.value <= box->maximum();
-            FUZZ_CHECK(DeviceMark::deviceText(box).isEmpty() == fits);
-            FUZZ_CHECK(!fits || box->value() == s.value);
-        }
+    const ParamTables *tables = ParamTables::instance();
+    const int rate = RadioCalc::rateOfWord(m.rateWord());
+    const int deviationHz = m.deviationSteps() * RadioCalc::DeviationStepHz;
+
+    checkBoxes<QSpinBox>(app, "Serial Timeout", m.serialTimeout());
+    checkBoxes<QSpinBox>(app, "Frame size", m.frameSize());
+    checkBoxes<QSpinBox>(app, "Test address", m.testAddress());
+    checkBoxes<QSpinBox>(app, "Delay Tx-Rx", m.delayTxRx());
+    checkBoxes<QSpinBox>(app, "Preamp bytes", m.preambleBytes());
+    checkBoxes<QSpinBox>(app, "Synchro Bits", m.syncBits());
+    checkBoxes<QSpinBox>(app, "Deviation", deviationHz);
+    checkBoxes<QSpinBox>(app, "Radio AVG Rate", rate);
+    checkBoxes<QSpinBox>(app, "Signal band", RadioCalc::signalBand(deviationHz, rate));
+    checkBoxes<QSlider>(app, "Radio Delay", m.frameSize());
+    // The modulation index as the boxes show it, at one decimal.
+    const double index = rate > 0 ? 2.0 * deviationHz / rate : qInf();
+    const double shownIndex = std::isfinite(index) ? QString::number(index, 'f', 1).toDouble() : index;
+    checkBoxes<QDoubleSpinBox>(app, "Modulation Index", shownIndex);
+
+    checkList(app, "Parity", m.parity());
+    checkList(app, "Stop bit", m.stopBit());
+    checkList(app, "Reset Delay", m.resetDelay());
+    const int speedIndex = m.speed() <= quint32(std::numeric_limits<int>::max())
+                               ? tables->indexOfSpeed(int(m.speed()))
+                               : -1;
+    checkButtonGroup(groupTitled(app, QStringLiteral("Serial Data Rate")), speedIndex);
+    checkList(app, "RX Filter",
+              (m.rxBw() & 0xF0) == RadioCalc::RxBwBase ? RadioCalc::rxFilterIndex(m.rxBw()) : -1);
+
+    const auto wdt = named<QCheckBox>(app, QStringLiteral("WDT EN"));
+    FUZZ_CHECK(wdt.size() == 1 && wdt.first()->isChecked() == (m.wdtEnable() != 0));
+
+    // The quality buttons stand for sync-word lengths.
+    checkButtonGroup(named<QGroupBox>(app, QStringLiteral("Quality")).value(0), m.syncBits());
+
+    const int powerIndex = tables->indexOfTxPower(m.txPower());
+    const W_Power *power = named<W_Power>(app, QStringLiteral("Power")).value(0);
+    FUZZ_CHECK(power);
+    const QDial *dial = named<QDial>(app, QString()).value(0);
+    FUZZ_CHECK(dial);
+    FUZZ_CHECK(DeviceMark::deviceText(power).isEmpty() == (powerIndex >= 0));
+    FUZZ_CHECK(powerIndex < 0 || dial->value() == powerIndex);
+
+    // The channel: the button of the model's frequency is on, or none is and the row is marked.
+    const int kHz = int(std::floor(m.fractFreq() / 65536.0 * 1000 + 0.5));
+    const QString label = ParamTables::channelLabel((qint64(m.frequencyMHz()) * 1000 + kHz) / 1000.0);
+    const int channel = tables->channelLabels().indexOf(label);
+    const W_Chanel *chanel = named<W_Chanel>(app, QString()).value(0);
+    FUZZ_CHECK(chanel);
+    const QList<W_Pb *> buttons = chanel->channelButtons();
+    FUZZ_CHECK(buttons.size() == tables->channelLabels().size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        FUZZ_CHECK(buttons.at(i)->isChecked() == (i == channel));
+        FUZZ_CHECK(buttons.at(i)->fullText() == tables->channelLabels().at(i));
     }
-    const Shown combos[] = {
-        {"Parity", m.parity()}, {"Stop bit", m.stopBit()}, {"Reset Delay", m.resetDelay()},
-    };
-    for (const Shown &s : combos) {
-        const auto lists = app.window->findChildren<QComboBox *>(QString::fromLatin1(s.name));
-        FUZZ_CHECK(!lists.isEmpty());
-        for (const QComboBox *list : lists) {
-            const bool fits = s.value < list->count();
-            FUZZ_CHECK(DeviceMark::deviceText(list).isEmpty() == fits);
-            FUZZ_CHECK(!fits || list->currentIndex() == s.value);
-        }
+    FUZZ_CHECK(DeviceMark::deviceText(chanel->channelGroup()).isEmpty() == (channel >= 0));
+
+    // The identification code: serial-speed index, frame size, sync bits,
+    // modulation index x 10 and channel, each as the byte the panel shows.
+    const MainWindow::IdentCode &code = app.window->identificationCode();
+    FUZZ_CHECK(code[0] == quint8(speedIndex));
+    FUZZ_CHECK(code[1] == m.frameSize());
+    FUZZ_CHECK(code[2] == quint8(m.syncBits()));
+    FUZZ_CHECK(code[3] == quint8(std::isfinite(index) ? qBound(0.0, std::floor(index * 10 + 0.5), 255.0) : 255.0));
+    FUZZ_CHECK(code[4] == quint8(channel));
+    const QLabel *numset = named<QLabel>(app, QStringLiteral("NUMSET")).value(0);
+    FUZZ_CHECK(numset);
+    QStringList bytes;
+    for (quint8 byte : code)
+        bytes << QStringLiteral("%1").arg(uint(byte), 2, 10, QLatin1Char('0'));
+    FUZZ_CHECK(numset->text() == bytes.join(QLatin1Char(' ')));
+
+    // "Distance %" shows the estimate for the model's power and rate, where
+    // there is one and its low byte lies in the bar's range (any other
+    // leaves the bar as it was).
+    int percent = 0;
+    if (RadioCalc::distancePercent(powerIndex, rate, &percent)) {
+        const W_Progress *gauge = named<W_Progress>(app, QString()).value(0);
+        FUZZ_CHECK(gauge);
+        const QProgressBar *bar = gauge->findChild<QProgressBar *>();
+        FUZZ_CHECK(bar);
+        const int shown = quint8(percent & 0xFF);
+        FUZZ_CHECK(shown < bar->minimum() || shown > bar->maximum() || bar->value() == shown);
     }
-    const auto *wdt = app.window->findChild<QCheckBox *>(QStringLiteral("WDT EN"));
-    FUZZ_CHECK(wdt && wdt->isChecked() == (m.wdtEnable() != 0));
 
     for (const char *name : {"READ", "WRITE"}) {
-        const auto *button = app.window->findChild<QPushButton *>(QString::fromLatin1(name));
+        const QPushButton *button = named<QPushButton>(app, QString::fromLatin1(name)).value(0);
         FUZZ_CHECK(button && !button->isEnabled());
     }
     FUZZ_CHECK(!app.exchange->isOpen() && !app.exchange->isSequenceRunning());

@@ -3,6 +3,7 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -115,7 +116,10 @@ RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
     Stamp stamp;
-    stamp.path = info.absoluteFilePath(); // a new working directory means another file
+    // A new working directory means another file. Every lookup makes a stamp,
+    // so the path is put together plainly rather than cleaned as
+    // absoluteFilePath() would: that was most of a lookup's time.
+    stamp.path = info.isRelative() ? QDir::currentPath() + QLatin1Char('/') + fileName : fileName;
     stamp.exists = info.isFile();
     if (stamp.exists) {
         stamp.size = info.size();
@@ -263,7 +267,7 @@ int RangeFile::fastReferenceFrame()
 double RangeFile::ratio(int speed, int preamble, int syncBits, int a, int b)
 {
     refresh();
-    const QString key = QStringLiteral("%1_%2_%3_%4_%5").arg(speed).arg(preamble).arg(syncBits).arg(a).arg(b);
+    const QString key = QString::asprintf("%d_%d_%d_%d_%d", speed, preamble, syncBits, a, b);
     return values.ratios.value(key, DefaultRatio);
 }
 

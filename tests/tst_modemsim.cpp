@@ -125,6 +125,9 @@ private slots:
     void silent_data();
     void silent();
     void hangUp();
+    void replug();
+    void ignoredBlockWrites_data();
+    void ignoredBlockWrites();
     void stateFileFollowsWrites();
     void processRoundTrip();
 };
@@ -308,11 +311,13 @@ void TstModemSim::options()
     QVERIFY(o.remotes.isEmpty());
     QVERIFY(!o.silent);
     QCOMPARE(o.dropEvery + o.hangupAfter + o.latencyMs, 0);
+    QCOMPARE(o.replugAfterMs, -1);
+    QVERIFY(o.ignoredBlockWrites.isEmpty());
 
     o = optionsFrom({"--remotes", "3,7:0.5,12", "--no-pace", "--latency", "20", "--drop-every", "3",
                      "--garble", "0.1", "--chunks", "random", "--noise", "--hangup-after", "4",
                      "--seed", "9", "--firmware", "2.0", "--hardware", "HW", "--rf-version", "M/1",
-                     "--silent"});
+                     "--silent", "--replug-after", "250", "--ignore-block", "3, 9"});
     QCOMPARE(o.remotes, (QMap<int, double>{{3, 0.0}, {7, 0.5}, {12, 0.0}}));
     QVERIFY(!o.pace);
     QCOMPARE(o.latencyMs, 20);
@@ -324,6 +329,8 @@ void TstModemSim::options()
     QVERIFY(o.seedGiven);
     QCOMPARE(o.seed, 9u);
     QVERIFY(o.silent);
+    QCOMPARE(o.replugAfterMs, 250);
+    QCOMPARE(o.ignoredBlockWrites, (QSet<int>{3, 9}));
     QCOMPARE(o.firmware + o.hardware + o.rfVersion, QByteArray("2.0HWM/1"));
 }
 
@@ -338,6 +345,9 @@ void TstModemSim::badOptions_data()
     QTest::newRow("drop every request") << QStringList{"--drop-every", "1"};
     QTest::newRow("comma in firmware") << QStringList{"--firmware", "1,2"};
     QTest::newRow("unknown option") << QStringList{"--baud", "19200"};
+    QTest::newRow("block write 0") << QStringList{"--ignore-block", "0"};
+    QTest::newRow("block write not a number") << QStringList{"--ignore-block", "2,x"};
+    QTest::newRow("negative replug time") << QStringList{"--replug-after", "-5"};
 }
 
 void TstModemSim::badOptions()
@@ -448,6 +458,78 @@ void TstModemSim::hangUp()
     QVERIFY(QTest::qWaitFor([&] { return client.port.error() != QSerialPort::NoError; }, 2000));
     QVERIFY(client.port.error() == QSerialPort::ReadError
             || client.port.error() == QSerialPort::ResourceError);
+}
+
+void TstModemSim::replug()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("modem");
+    SimClient client({"--no-pace", "--hangup-after", "2", "--replug-after", "300", "--link", link});
+    const QString firstDevice = QFileInfo(link).symLinkTarget();
+    const QByteArray fs = pattern(24, 6);
+    QCOMPARE(client.ask(hex("2118") + fs, 3), QByteArray("OK\r"));
+    QCOMPARE(client.ask(hex("0001"), 3), QByteArray("OK\r"));
+    QVERIFY(QTest::qWaitFor([&] { return client.port.error() != QSerialPort::NoError; }, 2000));
+    // Unplugged, the device and its link are gone.
+    QVERIFY(QTest::qWaitFor([&] { return !QFileInfo(link).isSymLink(); }, 2000));
+
+    // Plugged in again under the same link, to a new device that holds what the modem stored.
+    QVERIFY(QTest::qWaitFor([&] {
+        const QFileInfo target(QFileInfo(link).symLinkTarget());
+        return target.filePath() != firstDevice && target.exists();
+    }, 2000));
+    client.port.close();
+    client.port.setPortName(link);
+    QVERIFY(client.port.open(QIODevice::ReadWrite));
+    QCOMPARE(client.ask(hex("310101"), 31), blockReply(0x31, fs));
+    // The count starts again: the cable is pulled after two more requests.
+    QCOMPARE(client.ask(hex("0001"), 3), QByteArray("OK\r"));
+    QVERIFY(QTest::qWaitFor([&] { return client.port.error() != QSerialPort::NoError; }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(QFileInfo(link).symLinkTarget()); }, 2000));
+}
+
+void TstModemSim::ignoredBlockWrites_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QList<bool>>("stored"); // per block write sent
+    const QList<bool> all{true, true, true};
+    QTest::newRow("none ignored") << QStringList{} << all;
+    QTest::newRow("second ignored") << QStringList{"--ignore-block", "2"} << QList<bool>{true, false, true};
+    QTest::newRow("first and third") << QStringList{"--ignore-block", "1,3"} << QList<bool>{false, true, false};
+    // A dropped write never reached the modem, so it is not counted.
+    QTest::newRow("after a drop") << QStringList{"--drop-every", "2", "--ignore-block", "2"}
+                                  << QList<bool>{true, false, false};
+}
+
+void TstModemSim::ignoredBlockWrites()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QList<bool>, stored);
+
+    QTemporaryDir dir;
+    const QString statePath = dir.filePath("state.diz");
+    SimClient client(QStringList{"--no-pace", "--state", statePath} + args);
+    const bool dropping = args.contains("--drop-every");
+    QByteArray expected = ModemSim::defaultImage();
+    // Writes of the transmit block, each with other contents; between them a
+    // read that a dropping modem loses instead of a write.
+    for (int i = 0; i < stored.size(); ++i) {
+        const QByteArray block = pattern(24, 10 + i);
+        const QByteArray ack = client.ask(hex("2218") + block, 3, 300);
+        if (dropping && i == 2) {
+            // Request 4 of the run: dropped, no answer and nothing stored.
+            QCOMPARE(ack, QByteArray());
+        } else {
+            // An ignored write is acknowledged like any other.
+            QCOMPARE(ack, QByteArray("OK\r"));
+        }
+        if (stored.at(i))
+            expected.replace(88, 24, block);
+        QCOMPARE(client.session.modem().image().toHex(), expected.toHex());
+        QCOMPARE(readFile(statePath).value_or(QByteArray()).toHex(), expected.toHex());
+        if (dropping && i == 0)
+            QCOMPARE(client.ask(hex("100101"), 31, 300), QByteArray()); // request 2: dropped
+    }
 }
 
 void TstModemSim::stateFileFollowsWrites()

@@ -24,14 +24,33 @@ bool matches(const QString &objectName, const QString &name)
     return objectName.indexOf(name, 0, Qt::CaseSensitive) == 0;
 }
 
-// A control's reaction to being set may rebuild other controls (a new channel
-// plan replaces the channel buttons), so the setting walks hold weak pointers.
-QList<QPointer<QObject>> guardedChildren(const QObject *object)
+// Calls `apply` on every object below `object`, parents before their
+// children. `apply` returns whether it set a control. A control's reaction to
+// being set may delete or rebuild other controls (a new channel plan replaces
+// the channel buttons), so once anything has been set the walk visits only
+// objects that are still children of a living parent. Nothing is allocated for
+// that: each level holds a copy of its parent's child list (shared until the
+// list changes) and one weak pointer to the parent, and checks membership only
+// after a set.
+template <typename Apply>
+void walkBelow(QObject *object, const Apply &apply, int *sets)
 {
-    QList<QPointer<QObject>> guarded;
-    for (QObject *child : object->children())
-        guarded << child;
-    return guarded;
+    const QObjectList children = object->children();
+    if (children.isEmpty())
+        return;
+    const QPointer<QObject> parent(object);
+    const int setsBefore = *sets;
+    auto stillHere = [&](QObject *child) {
+        return *sets == setsBefore || (parent && parent->children().contains(child));
+    };
+    for (QObject *child : children) {
+        if (!stillHere(child))
+            continue;
+        if (apply(child))
+            ++*sets;
+        if (stillHere(child))
+            walkBelow(child, apply, sets);
+    }
 }
 
 // Value a W_Rb stands for when its parameter value is its text.
@@ -165,60 +184,94 @@ void W_QWidget::setIntValue(QObject *object, const QString &name, int val)
         if (matches(box->objectName(), name))
             box->setChecked(val != 0);
 
-    for (const QPointer<QObject> &child : guardedChildren(object)) {
-        if (!child)
-            continue;
+    int sets = 0;
+    walkBelow(object, [&](QObject *child) {
+        if (auto *box = qobject_cast<QCheckBox *>(child)) {
+            if (!matches(box->objectName(), name))
+                return false;
+            box->setChecked(val != 0);
+            return true;
+        }
         if (auto *spin = qobject_cast<QSpinBox *>(child)) {
-            if (matches(spin->objectName(), name))
-                spin->setValue(val);
-        } else if (auto *combo = qobject_cast<QComboBox *>(child)) {
-            if (matches(combo->objectName(), name))
-                combo->setCurrentIndex(val);
-        } else if (auto *slider = qobject_cast<QSlider *>(child)) {
-            if (matches(slider->objectName(), name))
-                slider->setValue(val);
-        } else if (auto *group = qobject_cast<QGroupBox *>(child)) {
-            if (matches(group->title(), name) || matches(group->objectName(), name)) {
-                for (const QPointer<QObject> &member : guardedChildren(group)) {
-                    auto *rb = qobject_cast<W_Rb *>(member.data());
-                    if (rb && rb->value() == val)
-                        rb->setChecked(true);
+            if (!matches(spin->objectName(), name))
+                return false;
+            spin->setValue(val);
+            return true;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(child)) {
+            if (!matches(combo->objectName(), name))
+                return false;
+            combo->setCurrentIndex(val);
+            return true;
+        }
+        if (auto *slider = qobject_cast<QSlider *>(child)) {
+            if (!matches(slider->objectName(), name))
+                return false;
+            slider->setValue(val);
+            return true;
+        }
+        if (auto *group = qobject_cast<QGroupBox *>(child)) {
+            if (!matches(group->title(), name) && !matches(group->objectName(), name))
+                return false;
+            // Its own buttons only; checking one may run code as any set may.
+            const QObjectList members = group->children();
+            const QPointer<QGroupBox> guard(group);
+            bool set = false;
+            for (QObject *member : members) {
+                if (set && !(guard && guard->children().contains(member)))
+                    continue;
+                auto *rb = qobject_cast<W_Rb *>(member);
+                if (rb && rb->value() == val) {
+                    rb->setChecked(true);
+                    set = true;
                 }
             }
-        } else if (auto *power = qobject_cast<W_Power *>(child)) {
-            if (matches(power->objectName(), name))
-                power->setPower(val & 0xFF);
-        } else if (auto *chanel = qobject_cast<W_Chanel *>(child)) {
-            if (matches(chanel->channelGroup()->objectName(), name))
-                chanel->setChannel(val);
+            return set;
         }
-        if (child)
-            setIntValue(child, name, val);
-    }
+        if (auto *power = qobject_cast<W_Power *>(child)) {
+            if (!matches(power->objectName(), name))
+                return false;
+            power->setPower(val & 0xFF);
+            return true;
+        }
+        if (auto *chanel = qobject_cast<W_Chanel *>(child)) {
+            if (!matches(chanel->channelGroup()->objectName(), name))
+                return false;
+            chanel->setChannel(val);
+            return true;
+        }
+        return false;
+    }, &sets);
 }
 
 void W_QWidget::setDoubleValue(QObject *object, const QString &name, double val)
 {
-    for (const QPointer<QObject> &child : guardedChildren(object)) {
-        if (auto *spin = qobject_cast<QDoubleSpinBox *>(child))
-            if (matches(spin->objectName(), name))
-                spin->setValue(val);
-        if (child)
-            setDoubleValue(child, name, val);
-    }
+    int sets = 0;
+    walkBelow(object, [&](QObject *child) {
+        auto *spin = qobject_cast<QDoubleSpinBox *>(child);
+        if (!spin || !matches(spin->objectName(), name))
+            return false;
+        spin->setValue(val);
+        return true;
+    }, &sets);
 }
 
 void W_QWidget::setTextValue(QObject *object, const QString &name, const QString &val)
 {
-    for (const QPointer<QObject> &child : guardedChildren(object)) {
+    int sets = 0;
+    walkBelow(object, [&](QObject *child) {
         if (auto *button = qobject_cast<QPushButton *>(child)) {
-            if (matches(button->objectName(), name))
-                button->setText(val);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(child)) {
-            if (matches(edit->objectName(), name))
-                edit->setText(val);
+            if (!matches(button->objectName(), name))
+                return false;
+            button->setText(val);
+            return true;
         }
-        if (child)
-            setTextValue(child, name, val);
-    }
+        if (auto *edit = qobject_cast<QLineEdit *>(child)) {
+            if (!matches(edit->objectName(), name))
+                return false;
+            edit->setText(val);
+            return true;
+        }
+        return false;
+    }, &sets);
 }

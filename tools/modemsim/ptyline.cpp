@@ -61,6 +61,10 @@ bool PtyLine::open(QString *error)
 {
     if (!openRawPty(&master, &keeper, &path, error))
         return false;
+    // A line plugged in again starts empty.
+    hangUpPending = false;
+    queue.clear();
+    lineFreeNs = 0;
     notifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &PtyLine::readMaster);
     return true;

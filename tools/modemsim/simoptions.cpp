@@ -41,8 +41,16 @@ Faults (all off by default)
                         "whole" (default): in one piece
   --noise               send stray bytes while the line is idle
   --hangup-after N      take N requests (answered or dropped as usual), then
-                        close the line like a pulled cable; the simulator
-                        keeps running until it is stopped
+                        close the line like a pulled cable (the --link goes
+                        too); the simulator keeps running until it is stopped
+  --replug-after MS     MS milliseconds after each hang-up, plug in again: a
+                        new line (a new device; --link follows it) to the
+                        same modem, configuration kept; with --hangup-after
+                        the count starts again, so the cable is pulled every
+                        N requests
+  --ignore-block LIST   acknowledge these block writes but do not store them,
+                        like a modem that loses a write; LIST counts the block
+                        writes of the run from 1, comma-separated (e.g. 3,9)
   --seed N              seed of the random faults and losses, for repeatable
                         runs (default: a fresh seed, written to the log)
 
@@ -81,9 +89,12 @@ SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, S
     const QCommandLineOption noise("noise", "");
     const QCommandLineOption silent("silent", "");
     const QCommandLineOption hangupAfter("hangup-after", "", "N", "0");
+    const QCommandLineOption replugAfter("replug-after", "", "MS");
+    const QCommandLineOption ignoreBlock("ignore-block", "", "LIST");
     const QCommandLineOption seed("seed", "", "N");
     p.addOptions({help, link, config, state, log, firmware, hardware, rfVersion, remotes, noPace,
-                  latency, dropEvery, garble, chunks, noise, silent, hangupAfter, seed});
+                  latency, dropEvery, garble, chunks, noise, silent, hangupAfter, replugAfter, ignoreBlock,
+                  seed});
 
     auto failed = [this](const QString &message) {
         error = message;
@@ -126,6 +137,17 @@ SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, S
         return failed("--drop-every needs a whole number of 2 or more");
     if (!integer(hangupAfter, &o->hangupAfter))
         return failed("--hangup-after needs a whole number");
+    o->replugAfterMs = -1;
+    if (p.isSet(replugAfter) && !integer(replugAfter, &o->replugAfterMs))
+        return failed("--replug-after needs a number of milliseconds");
+    o->ignoredBlockWrites.clear();
+    for (const QString &entry : p.value(ignoreBlock).split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = entry.trimmed().toInt(&ok);
+        if (!ok || n < 1)
+            return failed(QStringLiteral("--ignore-block: bad entry \"%1\"").arg(entry));
+        o->ignoredBlockWrites.insert(n);
+    }
     if (!ratio(p.value(garble), &o->garbleRate))
         return failed("--garble needs a fraction from 0 to 1");
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ struct SimOptions {
     bool randomChunks = false;
     bool noise = false;
     int hangupAfter = 0; // 0: never
+    int replugAfterMs = -1; // after a hang-up, a new line this much later; -1: never
+    QSet<int> ignoredBlockWrites; // block writes (counted from 1) acknowledged but not stored
     quint32 seed = 0;
     bool seedGiven = false;
 };

@@ -7,6 +7,13 @@
 
 namespace {
 
+// A block write the modem takes: a write command followed by exactly its block.
+bool isBlockWrite(const QByteArray &request)
+{
+    const ModemProtocol::Block *block = request.isEmpty() ? nullptr : ModemProtocol::blockWrittenBy(quint8(request.at(0)));
+    return block && request.size() == 2 + block->size;
+}
+
 constexpr int NoiseMinGapMs = 150;
 constexpr int NoiseMaxGapMs = 600;
 constexpr int NoiseMaxBytes = 3;
@@ -24,6 +31,12 @@ SimSession::SimSession(const SimOptions &opts, QObject *parent)
         staleTimer.stop();
         noiseTimer.stop();
         log("--", QByteArray(), QStringLiteral("line closed (hang-up)"));
+        // A pulled cable takes its device with it: a link left in place could
+        // lead a client to whatever pseudo-terminal gets the number next.
+        if (linked)
+            QFile::remove(options.link);
+        if (options.replugAfterMs >= 0)
+            QTimer::singleShot(options.replugAfterMs, this, &SimSession::replug);
     });
     connect(&staleTimer, &QTimer::timeout, this, [this] {
         const QList<QByteArray> requests = framer.flushStale();
@@ -99,29 +112,57 @@ void SimSession::onReceived(const QByteArray &bytes)
 
 void SimSession::handle(const QByteArray &request)
 {
-    if (!line.isOpen() || (options.hangupAfter > 0 && requestCount >= options.hangupAfter))
+    if (!line.isOpen() || (options.hangupAfter > 0 && lineRequests >= options.hangupAfter))
         return;
     ++requestCount;
+    ++lineRequests;
     log(">>", request, QLatin1String(ModemProtocol::requestName(request)));
 
     if (options.silent) {
         log("--", QByteArray(), QStringLiteral("silent: not answered"));
     } else if (options.dropEvery > 0 && requestCount % options.dropEvery == 0) {
         log("--", QByteArray(), QStringLiteral("request %1 dropped").arg(requestCount));
+    } else if (isBlockWrite(request) && options.ignoredBlockWrites.contains(++blockWrites)) {
+        log("--", QByteArray(), QStringLiteral("block write %1 acknowledged, not stored").arg(blockWrites));
+        reply(ModemProtocol::Ack);
     } else {
         const ModemSim::Answer answer = sim.answer(request);
         if (answer.stored)
             writeState();
-        if (answer.reply.isEmpty()) {
+        if (answer.reply.isEmpty())
             log("--", QByteArray(), QStringLiteral("no answer"));
-        } else {
-            const QByteArray reply = garbled(answer.reply);
-            log("<<", reply, reply == answer.reply ? QString() : QStringLiteral("garbled"));
-            line.send(reply, options.latencyMs);
-        }
+        else
+            reply(answer.reply);
     }
-    if (options.hangupAfter > 0 && requestCount == options.hangupAfter)
+    if (options.hangupAfter > 0 && lineRequests == options.hangupAfter)
         line.hangUpWhenSent();
+}
+
+void SimSession::reply(const QByteArray &bytes)
+{
+    const QByteArray sent = garbled(bytes);
+    log("<<", sent, sent == bytes ? QString() : QStringLiteral("garbled"));
+    line.send(sent, options.latencyMs);
+}
+
+// The cable back in: a new line to the same modem, under the same link.
+void SimSession::replug()
+{
+    QString error;
+    if (!line.open(&error)) {
+        log("--", QByteArray(), error);
+        return;
+    }
+    framer = RequestFramer();
+    lineRequests = 0;
+    if (linked) {
+        QFile::remove(options.link);
+        if (!QFile::link(line.devicePath(), options.link))
+            log("--", QByteArray(), QStringLiteral("cannot create the link %1").arg(options.link));
+    }
+    log("--", QByteArray(), QStringLiteral("plugged in again: device %1").arg(line.devicePath()));
+    if (options.noise)
+        scheduleNoise();
 }
 
 QByteArray SimSession::garbled(QByteArray reply)

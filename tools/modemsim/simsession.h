@@ -30,6 +30,8 @@ public:
 private:
     void onReceived(const QByteArray &bytes);
     void handle(const QByteArray &request);
+    void reply(const QByteArray &bytes);
+    void replug();
     QByteArray garbled(QByteArray reply);
     void scheduleNoise();
     void sendNoise();
@@ -46,6 +48,8 @@ private:
     QFile logFile;
     QRandomGenerator random;
     int requestCount = 0;
+    int lineRequests = 0; // since the line was (re)plugged
+    int blockWrites = 0;  // that reached the modem
     bool linked = false;
 };
 
