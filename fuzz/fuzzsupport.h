@@ -354,8 +354,9 @@ inline void checkButtonGroup(const QGroupBox *group, int value)
 
 inline const QGroupBox *groupTitled(const App &app, const QString &title)
 {
+    // The serial-rate group carries its name as object name and, in English, as title.
     for (const QGroupBox *group : named<QGroupBox>(app, QString()))
-        if (group->objectName().isEmpty() && group->title() == title)
+        if (group->objectName() == title || (group->objectName().isEmpty() && group->title() == title))
             return group;
     return nullptr;
 }
