@@ -4,6 +4,7 @@
 #include "control/statusline.h"
 #include "model/configfields.h"
 #include "model/configmodel.h"
+#include "model/derivedfigures.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -46,21 +48,7 @@ const QString MainWindow::Version = QStringLiteral("2.2.19");
 
 namespace {
 
-// Every rate calculation assumes one start and two stop/guard units per frame.
-constexpr int FrameA = 1;
-constexpr int FrameB = 2;
-
-// The channel plan is sized for the longest synchronisation word, whatever is set now.
-constexpr int FilterSyncBits = 28;
-
 constexpr int FreezePanelHeight = 75;
-
-// Text of a reply field up to its first zero byte.
-QString fieldText(const QByteArray &field)
-{
-    const int zero = field.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? field : field.left(zero));
-}
 
 // Why WRITE waits, while it does.
 const char *const WriteWaitsTip = QT_TRANSLATE_NOOP("MainWindow", "WRITE sends only a configuration you have seen for this modem: "
@@ -456,7 +444,7 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
                                         : tr("; nothing was taken over \u2014 press READ again")));
     } else if (connecting) {
         status->say(tr("Connected to %1 \u2014 firmware %2, hardware %3")
-                        .arg(portPanel->currentPortName(), firmwareText, hardwareText));
+                        .arg(portPanel->currentPortName(), identity.firmware, identity.hardware));
     } else {
         status->say(tr("READ complete (%1 of %2 replies)").arg(outcome.answered).arg(outcome.requests));
     }
@@ -667,16 +655,10 @@ void MainWindow::applySettingsBlock(const QByteArrayList &val)
 
 void MainWindow::applyFirmware(const QByteArrayList &val)
 {
-    if (val.size() != 2)
+    if (!identity.takeFirmware(val))
         return;
-    const QString firmware = fieldText(val.at(0));
-    QString hardware = fieldText(val.at(1)).remove(QStringLiteral("pp="));
-    if (hardware == QLatin1String("DIZ-50868-485[ZAVU_v5]") || hardware == QLatin1String("DIZ-50868-485"))
-        hardware = QStringLiteral("Diz-50868-485 [ZAVU_v5]");
-    firmwareText = firmware;
-    hardwareText = hardware;
     // The modem's own firmware; the radio module's is in the radio panel.
-    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(hardware, firmware));
+    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware));
 }
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
@@ -697,15 +679,11 @@ void MainWindow::applyFs(const QByteArrayList &val)
 
 void MainWindow::applyRfVersion(const QByteArrayList &val)
 {
-    if (val.size() != 1)
+    if (!identity.takeRfVersion(val))
         return;
-    const QByteArrayList parts = val.first().split('/');
-    if (parts.size() == 2) {
-        radioPanel->setText(QStringLiteral("Radio module"), fieldText(parts.at(0)));
-        radioPanel->setText(QStringLiteral("FirmWare"), fieldText(parts.at(1)));
-    } else {
-        radioPanel->setText(QStringLiteral("Radio module"), fieldText(val.first()));
-    }
+    radioPanel->setText(QStringLiteral("Radio module"), identity.radioModule);
+    if (identity.hasModuleFirmware)
+        radioPanel->setText(QStringLiteral("FirmWare"), identity.moduleFirmware);
 }
 
 // The refreshes show the model as it stands and never write it: the panels'
@@ -742,22 +720,22 @@ void MainWindow::refreshRadio()
 {
     ++refreshDepth;
     QWidget *radio = radioPanel;
+    // The figures shown beside the fields, as dizctl shows them too.
+    const DerivedFigures f = DerivedFigures::of(*model);
     const int deviationHz = model->deviationSteps() * DeviationStepHz;
-    const int rate = rateOfWord(model->rateWord());
     DeviceMark::showInt(radio, QStringLiteral("Deviation"), deviationHz, tr("%1 Hz").arg(deviationHz));
     const quint8 rxBw = model->rxBw();
     const bool filterCode = (rxBw & 0xF0) == RxBwBase;
     DeviceMark::showInt(radio, QStringLiteral("RX Filter"), filterCode ? rxFilterIndex(rxBw) : -1,
                         QStringLiteral("0x%1").arg(rxBw, 2, 16, QLatin1Char('0')));
-    DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), rate, tr("%1 bit/s").arg(rate));
+    DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), f.radioRate, tr("%1 bit/s").arg(f.radioRate));
     // After an edit the boxes keep the index the user chose (its deviation is
     // what the model holds); otherwise they show the model's.
-    const bool keepIndex =
-        afterEdit && !DeviceMark::markedNames(radioPanel).contains(QStringLiteral("Modulation Index"));
-    const double index = shownModulationIndex();
+    const auto *indexBox = radioPanel->findChild<QDoubleSpinBox *>(QStringLiteral("Modulation Index"));
+    const bool keepIndex = afterEdit && DeviceMark::deviceText(indexBox).isEmpty();
     if (!keepIndex)
-        DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), index,
-                               rate > 0 ? QString::number(index, 'f', 2) : tr("none (rate 0)"));
+        DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), f.modulationIndex,
+                               f.radioRate > 0 ? QString::number(f.modulationIndex, 'f', 2) : tr("none (rate 0)"));
     DeviceMark::showInt(radio, QStringLiteral("Preamp bytes"), model->preambleBytes(),
                         QString::number(model->preambleBytes()));
     DeviceMark::showInt(radio, QStringLiteral("Synchro Bits"), model->syncBits(), QString::number(model->syncBits()));
@@ -768,8 +746,10 @@ void MainWindow::refreshRadio()
     DeviceMark::showInt(radio, QStringLiteral("Power"), powerIndex,
                         QStringLiteral("0x%1").arg(QString::number(model->txPower(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
 
-    showChannelPlan();
-    showChannel();
+    // The plan follows the serial speed and frame size, as their edits choose it.
+    showChannels(f.plan);
+    DeviceMark::showInt(radio, QStringLiteral("Chanel"), f.channelIndex,
+                        tr("%1 (not in the plan)").arg(f.channelLabel));
 
     DeviceMark::showInt(radio, QStringLiteral("Serial Timeout"), model->serialTimeout(),
                         QString::number(model->serialTimeout()));
@@ -778,16 +758,15 @@ void MainWindow::refreshRadio()
     DeviceMark::showInt(radio, QStringLiteral("Frame size"), model->frameSize(), QString::number(model->frameSize()));
     DeviceMark::showInt(radio, QStringLiteral("Test address"), model->testAddress(),
                         QString::number(model->testAddress()));
-    DeviceMark::showInt(radio, QStringLiteral("Signal band"), signalBand(deviationHz, rate),
-                        tr("%1 Hz").arg(signalBand(deviationHz, rate)));
-    radioPanel->setDelay(frameTime(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameA, FrameB,
-                                   model->frameSize(), rate));
+    DeviceMark::showInt(radio, QStringLiteral("Signal band"), f.signalBandHz, tr("%1 Hz").arg(f.signalBandHz));
+    radioPanel->setDelay(f.frameTimeMs);
 
-    setIdentByte(1, model->frameSize());
-    setIdentByte(2, quint8(model->syncBits()));
+    for (int byte : {1, 2, 4})
+        setIdentByte(byte, f.identCode[size_t(byte)]);
     if (!keepIndex)
-        setIdentByte(3, quint8(qBound(0.0, std::floor(index * 10 + 0.5), 255.0)));
-    updateDistance();
+        setIdentByte(3, f.identCode[3]);
+    if (f.distancePercent)
+        radioPanel->setPercent(quint8(*f.distancePercent & 0xFF));
     --refreshDepth;
 }
 
@@ -801,20 +780,6 @@ void MainWindow::sayRangeFileProblems()
     const QStringList problems = rangeFileProblems();
     if (!problems.isEmpty())
         status->warn(problems.join(QStringLiteral("; ")));
-}
-
-double MainWindow::shownModulationIndex() const
-{
-    const int rate = rateOfWord(model->rateWord());
-    return rate > 0 ? 2.0 * model->deviationSteps() * DeviationStepHz / rate : qInf();
-}
-
-void MainWindow::showChannelPlan()
-{
-    // The plan follows the serial speed and frame size, as their edits choose it.
-    const int avg =
-        calcAvgRate(serialSpeed(), ConfigRules::PreambleBytes, FilterSyncBits, FrameA, FrameB, model->frameSize());
-    showChannels(chooseRxFilter(maxBandwidth(avg)));
 }
 
 void MainWindow::showChannels(const RxFilterChoice &choice)
@@ -836,27 +801,6 @@ void MainWindow::showFrameRange(int speed)
     --refreshDepth;
 }
 
-void MainWindow::showChannel()
-{
-    const int kHz = int(std::floor(model->fractFreq() / 65536.0 * 1000 + 0.5));
-    const double mhz = (qint64(model->frequencyMHz()) * 1000 + kHz) / 1000.0;
-    const QString label = ParamTables::channelLabel(mhz);
-    const int channel = tables->channelLabels().indexOf(label);
-    DeviceMark::showInt(radioPanel, QStringLiteral("Chanel"), channel, tr("%1 (not in the plan)").arg(label));
-    setIdentByte(4, quint8(channel));
-}
-
-// ---------------------------------------------------------------- derived figures
-
-void MainWindow::updateDistance()
-{
-    int percent = 0;
-    if (distancePercent(tables->indexOfTxPower(model->txPower()), rateOfWord(model->rateWord()), &percent))
-        radioPanel->setPercent(quint8(percent & 0xFF));
-}
-
-// ---------------------------------------------------------------- edits
-
 void MainWindow::slValueChange(QString name, int val)
 {
     if (refreshDepth > 0)
@@ -875,7 +819,6 @@ void MainWindow::slValueChange(QString name, int val)
         qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     else
         qCDebug(lcWindow) << "no parameter:" << name << val;
-    updateDistance();
     finishEdit();
 }
 

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "link/exchange.h"
+#include "link/modemidentity.h"
 #include "link/requestcatalogue.h"
 #include "model/configrules.h"
 #include "model/radiocalc.h"
@@ -113,12 +114,8 @@ private:
     void refreshAll();
     void refreshSerial();
     void refreshRadio();
-    void showChannelPlan();
     void showChannels(const RadioCalc::RxFilterChoice &choice);
     void showFrameRange(int speed);
-    void showChannel();
-    // The modulation index the model holds (infinite for a rate word of 0).
-    double shownModulationIndex() const;
     void finishEdit();
     void buildMenus();
     void showShortcuts();
@@ -133,7 +130,6 @@ private:
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
     // Derived radio figures.
-    void updateDistance();
 
     // Edits, one per parameter name.
     void openPort(int val);
@@ -198,8 +194,8 @@ private:
     QByteArray writtenImage;
     bool connecting = false;
     bool closingByUser = false;
-    QString firmwareText;
-    QString hardwareText;
+    // What the modem said of itself, for the title and the status bar.
+    ModemIdentity identity;
     StatusLine *status;
     CommandMenus *menus = nullptr;
     int rangeFileSeen = -1;

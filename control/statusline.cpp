@@ -38,9 +38,11 @@ QString StatusLine::text() const
 void StatusLine::show(const QString &text, bool failure)
 {
     qCInfo(lcWindow).noquote() << (failure ? "outcome (failure):" : "outcome:") << text;
+    // A style sheet re-polishes the label; only a change of colour needs one.
+    if (failure != warning)
+        label->setStyleSheet(failure ? QLatin1String(WarningStyle) : QString());
     warning = failure;
     label->setText(text);
-    label->setStyleSheet(failure ? QLatin1String(WarningStyle) : QString());
     past.prepend(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + text);
     while (past.size() > HistorySize)
         past.removeLast();

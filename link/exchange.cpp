@@ -122,14 +122,19 @@ void Exchange::stopTest()
 
 void Exchange::clearParsers()
 {
-    const QList<Parser *> dropped = parsers;
-    parsers.clear();
-    for (Parser *parser : dropped)
-        dropParser(parser);
+    dropQueue();
     if (running) {
         outcome.cut = true;
         finishSequence();
     }
+}
+
+void Exchange::dropQueue()
+{
+    const QList<Parser *> dropped = parsers;
+    parsers.clear();
+    for (Parser *parser : dropped)
+        dropParser(parser);
 }
 
 void Exchange::addParser(TypeParser kind, QByteArray argument)
@@ -245,10 +250,7 @@ void Exchange::slTimeout()
         outcome.unanswered << head->kind();
         if (outcome.answered == 0) {
             outcome.silent = true;
-            const QList<Parser *> dropped = parsers;
-            parsers.clear();
-            for (Parser *parser : dropped)
-                dropParser(parser);
+            dropQueue();
             finishSequence();
             return;
         }

@@ -107,6 +107,7 @@ private:
     // Why the port of that name (as the user chose it) did not open.
     QString openFailure(const QString &name) const;
     void removeHead();
+    void dropQueue();
     void dropParser(Parser *parser);
     void nextRequest();
     void endPollWindow(Parser *head);

@@ -34,6 +34,7 @@ bool ModemIdentity::takeRfVersion(const QByteArrayList &fields)
     if (parts.size() == 2) {
         radioModule = fieldText(parts.at(0));
         moduleFirmware = fieldText(parts.at(1));
+        hasModuleFirmware = true;
     } else {
         radioModule = fieldText(fields.first());
     }

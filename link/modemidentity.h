@@ -13,6 +13,7 @@ struct ModemIdentity {
     QString hardware;
     QString radioModule;
     QString moduleFirmware; // empty unless the module reply is "module/firmware"
+    bool hasModuleFirmware = false; // a "module/firmware" reply has come
 
     // The fields of a ReadFirmware reply (firmware, hardware); false, changing
     // nothing, unless there are exactly two.

@@ -26,12 +26,21 @@ QString frequency(const ConfigModel &m)
     return ParamTables::channelLabel((qint64(m.frequencyMHz()) * 1000 + kHz) / 1000.0);
 }
 
-// The bytes of the device-settings block that a named field covers.
+// The bytes of the device-settings block that the named fields cover.
+struct FieldBytes {
+    int offset;
+    int width;
+};
+constexpr FieldBytes NamedSettings[] = {
+    {ConfigModel::SpeedOffset, 4},         {ConfigModel::TestAddressOffset, 1}, {ConfigModel::SerialTimeoutOffset, 2},
+    {ConfigModel::DelayTxRxOffset, 2},     {ConfigModel::ParityOffset, 1},      {ConfigModel::StopBitOffset, 1},
+    {ConfigModel::WdtEnableOffset, 1},     {ConfigModel::ResetDelayOffset, 1},  {ConfigModel::FrameSizeOffset, 1},
+};
+
 bool namedSettingsByte(int offset)
 {
-    const int named[] = {0, 1, 2, 3, 8, 10, 11, 12, 13, 14, 15, 16, 17, 19};
-    for (int n : named)
-        if (n == offset)
+    for (const FieldBytes &field : NamedSettings)
+        if (offset >= field.offset && offset < field.offset + field.width)
             return true;
     return false;
 }
