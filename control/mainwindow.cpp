@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -152,14 +153,17 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
 
     freezePanel = new W_FreezProtection;
     freezePanel->connectControls();
-    grid->addWidget(freezePanel, 4, 0, 1, 3);
+    grid->addWidget(freezePanel, 4, 0, 1, 4);
     freezePanel->hide();
 
-    grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 3);
+    grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 4);
 
+    // The stability check stands beside the parameters rather than under
+    // them: stacked, the panels need over 1,000 px of height, more than a
+    // 1080p screen offers, while the width has room to spare.
     testPanel = new W_Test(scrollContent);
     testPanel->connectControls();
-    grid->addWidget(testPanel, 6, 0, 1, 3);
+    grid->addWidget(testPanel, 2, 3, 2, 1);
 
     status = new StatusLine(statusBar());
 
@@ -896,11 +900,20 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
     const bool show = wasChecked == 0;
     if (show == freezePanel->isVisibleTo(this))
         return;
-    const int h = height();
-    setFixedHeight(show ? h + FreezePanelHeight : h - FreezePanelHeight);
-    freezePanel->setVisible(show);
+    // At least the customary 75 px, more where this platform's fonts make the
+    // panel taller, so that it is in view without scrolling; it shrinks by
+    // what it grew.
     if (show)
-        findChild<QScrollArea *>()->ensureWidgetVisible(freezePanel);
+        freezeGrowth = qMax(FreezePanelHeight, freezePanel->sizeHint().height());
+    const int h = height();
+    setFixedHeight(show ? h + freezeGrowth : h - freezeGrowth);
+    freezePanel->setVisible(show);
+    // Scrolled to once the window has its new height and the grid its new row.
+    if (show)
+        QTimer::singleShot(0, this, [this] {
+            scrollContent->layout()->activate();
+            findChild<QScrollArea *>()->ensureWidgetVisible(freezePanel, 0, 0);
+        });
 }
 
 // ---------------------------------------------------------------- settings files

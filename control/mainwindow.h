@@ -179,6 +179,7 @@ private:
     QProgressBar *progressBar;
     ParamTables *tables;
     IdentCode identCode;
+    int freezeGrowth = 0; // what showing the Freeze Protection panel added to the height
     FileNamePrompt fileNamePrompt;
 
     // Reports of controls set while showing the model are not edits.

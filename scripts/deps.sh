@@ -5,7 +5,7 @@
 #               AppStream validators, and dpkg-shlibdeps for the package's Depends
 set -euo pipefail
 
-PACKAGES=(build-essential cmake qtbase5-dev libqt5serialport5-dev qttools5-dev)
+PACKAGES=(build-essential cmake qtbase5-dev libqt5serialport5-dev qttools5-dev xvfb xauth)
 if [ "${1:-}" = "--package" ]; then
     PACKAGES+=(desktop-file-utils appstream dpkg-dev)
     shift

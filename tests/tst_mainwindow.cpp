@@ -9,6 +9,7 @@
 #include "support/lookup.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
+#include "widgets/w_freezprotection.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_key.h"
 #include "widgets/w_qwidget.h"
@@ -180,7 +181,7 @@ void TstMainWindow::panelsInPlace()
     struct Cell { const char *panel; int row, column, rowSpan, columnSpan; };
     const Cell cells[] = {
         {"W_Radio", 2, 0, 2, 2}, {"W_Rs485", 2, 2, 1, 1}, {"W_Ident", 3, 2, 1, 1},
-        {"W_FreezProtection", 4, 0, 1, 3}, {"W_Test", 6, 0, 1, 3},
+        {"W_FreezProtection", 4, 0, 1, 4}, {"W_Test", 2, 3, 2, 1},
     };
     for (const Cell &cell : cells) {
         int found = -1;
@@ -453,8 +454,12 @@ void TstMainWindow::freezeProtectionToggles()
     const int h = window->height();
 
     QTest::mouseClick(freeze, Qt::LeftButton);
-    QCOMPARE(window->height(), h + 75);
+    QVERIFY(window->height() >= h + 75);
     QVERIFY(resetDelay->isVisible());
+    QTest::qWait(20);
+    auto *panel = window->findChild<W_FreezProtection *>();
+    // In view from top to bottom (this small screen may still cut it at the side).
+    QCOMPARE(panel->visibleRegion().boundingRect().height(), panel->height());
 
     QTest::mouseClick(freeze, Qt::LeftButton);
     QCOMPARE(window->height(), h);

@@ -3,6 +3,7 @@
 
 #include "control/mainwindow.h"
 #include "link/exchange.h"
+#include "widgets/w_freezprotection.h"
 #include "support/appundertest.h"
 #include "support/simprocess.h"
 #include "support/testsettings.h"
@@ -49,6 +50,7 @@ private slots:
     void actionsFollowTheirButtons();
     void shortcutsRunTheCommands();
     void firstStartShowsEveryPanel();
+    void fitsALaptopScreen();
     void placementRemembered();
 
 private:
@@ -165,6 +167,41 @@ void TstWindowShell::firstStartShowsEveryPanel()
         QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
                  qPrintable(label->text()));
     }
+}
+
+// Run on a 1280 x 800 virtual X display (the CTest case of the same name):
+// at the size of a first start every panel shows without scrolling, and the
+// Freeze Protection panel, when it appears, is in view.
+void TstWindowShell::fitsALaptopScreen()
+{
+    if (QGuiApplication::primaryScreen()->availableGeometry().size() != QSize(1280, 800))
+        QSKIP("needs a 1280 x 800 screen (the CTest case tst_windowshell_1280x800 gives one)");
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    MainWindow *window = app.window();
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QTest::qWait(50);
+    qInfo("first start: %d x %d", window->frameGeometry().width(), window->frameGeometry().height());
+    QVERIFY(screen.contains(window->frameGeometry()));
+    auto *area = window->findChild<QScrollArea *>();
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    for (QWidget *widget : area->widget()->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(window))
+            QVERIFY2(!widget->visibleRegion().isEmpty() || widget->size().isEmpty(),
+                     qPrintable(widget->objectName() + QLatin1Char(' ') + widget->metaObject()->className()));
+    }
+
+    app.press(QStringLiteral("Freeze Protection"));
+    QTest::qWait(50);
+    auto *freeze = window->findChild<W_FreezProtection *>();
+    QVERIFY(freeze && freeze->isVisible());
+    QCOMPARE(freeze->visibleRegion().boundingRect(), freeze->rect());
 }
 
 void TstWindowShell::placementRemembered()

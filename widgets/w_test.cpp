@@ -21,6 +21,7 @@ namespace {
 constexpr int MaxAdres = 63;
 constexpr int CellMinWidth = 5;
 constexpr int CellMaxHeight = 25;
+constexpr int CellPadding = 2;
 constexpr int RowSpacing = 2;
 constexpr int RowMarginTopBottom = 2;
 constexpr int PanelSpacing = 1;
@@ -101,6 +102,8 @@ W_Adres::W_Adres(QWidget *parent, int index)
         cell->setMinimumWidth(CellMinWidth);
         cell->setMaximumHeight(CellMaxHeight);
         auto *cellLayout = new QHBoxLayout(cell);
+        // Margins would make twenty cells wider than the panels beside them.
+        cellLayout->setContentsMargins(CellPadding, 0, CellPadding, 0);
         cellLayout->addWidget(new QLabel(cell));
         layout->addWidget(cell);
         cells << cell;
