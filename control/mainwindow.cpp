@@ -2,7 +2,7 @@
 
 #include "control/commandmenus.h"
 #include "control/statusline.h"
-#include "model/configfields.h"
+#include "link/writereadback.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
 #include "model/logging.h"
@@ -472,14 +472,7 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         return;
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
-    ConfigModel sent;
-    sent.setImage(writtenImage);
-    ConfigModel reported;
-    reported.setImage(writtenImage);
-    reported.takeSettings(heldReplies.value(TypeParser::ReadSettings).value(0));
-    reported.takeRadioSetup(heldReplies.value(TypeParser::ReadRadioSetup).value(0));
-    reported.takeFs(heldReplies.value(TypeParser::ReadFs).value(0));
-    const QStringList differences = fieldDifferences(sent, reported);
+    const QStringList differences = WriteReadBack::differences(writtenImage, heldReplies);
     if (differences.isEmpty())
         status->say(tr("WRITE complete \u2014 verified"));
     else
@@ -618,8 +611,7 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
-    const bool block = type == TypeParser::ReadSettings || type == TypeParser::ReadRadioSetup
-                    || type == TypeParser::ReadFs;
+    const bool block = WriteReadBack::kinds().contains(type);
     // During a sequence the blocks are held: a READ is taken over when it has
     // all arrived, and WRITE's read-back only verifies what was sent.
     if (block && sequenceRunning) {

@@ -156,6 +156,8 @@ const QVector<SequenceStep> &writeSequence()
         {TypeParser::ReadSettings, {}},
         {TypeParser::ReadRadioSetup, {}},
         {TypeParser::ReadFs, {}},
+        {TypeParser::ReadPropTx, {}},
+        {TypeParser::ReadPropRx, {}},
         {TypeParser::ConfigMode, QByteArray(1, '\x00')},
         {TypeParser::WriteFinish, {}},
     };

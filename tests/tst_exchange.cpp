@@ -216,12 +216,12 @@ void TstExchange::writeSendsCurrentBlocks()
     QVERIFY(exchange->writeSettings());
     QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
     // The blocks, then what the modem stored is read back before leaving configuration mode.
-    const QByteArray readBack = hex("10 01 01  30 01 01  31 01 01");
+    const QByteArray readBack = hex("10 01 01  30 01 01  31 01 01  32 01 01  33 01 01");
     QCOMPARE(modem->pty.received().toHex(' '),
              (writes.mid(0, 8).join() + readBack + writes.mid(8).join()).toHex(' '));
     QList<int> expectedProgress;
-    for (int done = 0; done <= 13; ++done)
-        expectedProgress << done * 100 / 13;
+    for (int done = 0; done <= 15; ++done)
+        expectedProgress << done * 100 / 15;
     QCOMPARE(progressValues(*progress), expectedProgress);
     QCOMPARE(finished.count(), 1);
     QVERIFY(qvariant_cast<Exchange::Outcome>(finished.at(0).at(0)).complete());

@@ -349,8 +349,7 @@ void TstSoak::ignoredTransmitBlockWrite()
 
     const QString said = runCommand(QStringLiteral("WRITE"));
     QVERIFY(sim.state() != app->model()); // the modem kept its own transmit block
-    QEXPECT_FAIL("", "WRITE reads back only the settings, radio setup and frequency blocks", Continue);
-    QVERIFY2(said != Verified, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("transmit block: 20 bytes differ, the first at byte 4 (0x00 \u2192 0xA5)")), qPrintable(said));
     app->press(QStringLiteral("pbOpen"));
     app.reset();
 }

@@ -138,12 +138,15 @@ void TstWiring::openReadWriteClose()
     for (const QByteArray &frame : writeFrames)
         modem.answer(frame, "OK\r");
     modem.answer(hex("04"), "OK\r");
+    // A modem that stores what it is sent reads it back so.
+    modem.answer(hex("32 01 01"), hex("32 1F") + app.objects().model->propTxBlock() + "OK\r\n");
+    modem.answer(hex("33 01 01"), hex("33 2B") + app.objects().model->propRxBlock() + "OK\r\n");
     QSignalSpy progressSpy(app.objects().exchange, &Exchange::sgSetProgres);
     QTest::mouseClick(app.button(QStringLiteral("WRITE")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!progressSpy.isEmpty() && progressSpy.last().at(0).toInt() == 100, 10000);
     // Before leaving configuration mode WRITE reads back what the modem stored.
     QCOMPARE(modem.pty.takeReceived().toHex(' '),
-             (hex("00 01") + writeFrames.join() + hex("10 01 01 30 01 01 31 01 01") + hex("00 00") + hex("04"))
+             (hex("00 01") + writeFrames.join() + hex("10 01 01 30 01 01 31 01 01 32 01 01 33 01 01") + hex("00 00") + hex("04"))
                  .toHex(' '));
     // It reads back what was sent (the blocks it was read with).
     QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("status"))->text().contains(QStringLiteral("verified")));

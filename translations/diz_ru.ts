@@ -859,6 +859,41 @@ Needs the port open and no READ or WRITE running.</source>
     </message>
 </context>
 <context>
+    <name>WriteReadBack</name>
+    <message>
+        <source>radio setup block</source>
+        <translation>блок настройки радио</translation>
+    </message>
+    <message>
+        <source>frequency block</source>
+        <translation>блок частоты</translation>
+    </message>
+    <message>
+        <source>transmit block</source>
+        <translation>блок передачи</translation>
+    </message>
+    <message>
+        <source>receive block</source>
+        <translation>блок приёма</translation>
+    </message>
+    <message>
+        <source>%1 not read back</source>
+        <translation>%1: не прочитан обратно</translation>
+    </message>
+    <message>
+        <source>%1: byte %2 differs (%3)</source>
+        <translation>%1: отличается байт %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes differ, the first at byte %3 (%4)</source>
+        <translation>%1: отличаются байты (%2), первый — байт %3 (%4)</translation>
+    </message>
+    <message>
+        <source>device settings not read back</source>
+        <translation>настройки устройства не прочитаны обратно</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Configurator of the Diz radio modem.</source>

@@ -1,6 +1,6 @@
 #include "portsession.h"
 
-#include "model/configfields.h"
+#include "link/writereadback.h"
 
 #include <QStringList>
 
@@ -107,14 +107,7 @@ void PortSession::afterRead()
 void PortSession::verifyWrite()
 {
     // What the modem reports back, against what was sent.
-    ConfigModel reported;
-    reported.setImage(written);
-    reported.takeSettings(replies.value(TypeParser::ReadSettings).value(0));
-    reported.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
-    reported.takeFs(replies.value(TypeParser::ReadFs).value(0));
-    ConfigModel sent;
-    sent.setImage(written);
-    const QStringList differences = fieldDifferences(sent, reported);
+    const QStringList differences = WriteReadBack::differences(written, replies);
     if (differences.isEmpty())
         finish(ExitStatus::Ok, tr("WRITE complete \u2014 verified"));
     else
