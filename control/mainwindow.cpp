@@ -938,6 +938,7 @@ void MainWindow::openSettings()
     // The file's bytes go into the model as they are; showing them derives nothing.
     loaded.apply(model);
     configurationSeen = true;
+    showFrameRange(serialSpeed());
     refreshAll();
     updateCommands();
     if (loaded.isComplete())

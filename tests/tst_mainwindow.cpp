@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QSlider>
 #include <QtTest>
 
 class TstMainWindow : public QObject
@@ -582,6 +583,19 @@ void TstMainWindow::shortFileLoadsOnlyWholeBlocks()
     QCOMPARE(control<QComboBox>(QStringLiteral("Parity"))->currentIndex(), 2);
     QCOMPARE(quint8(model->radioSetupBlock().at(0)), quint8(radio.at(0)));
     QCOMPARE(quint8(model->radioSetupBlock().at(1)), quint8(radio.at(1)));
+
+    // The frame-size slider offers the file's serial speed's range, as a READ of it does.
+    QVERIFY(writeFile(workDir->filePath(QStringLiteral("diz.ini")), "[Frames]\n9600_min=5\n9600_max=30\n"));
+    auto *slider = window->findChild<QSlider *>();
+    QVERIFY(slider);
+    window->slSetSettings(TypeParser::ReadSettings, {block});
+    using Range = QPair<int, int>;
+    const Range readRange{slider->minimum(), slider->maximum()};
+    invokeInt("DEFAULT", 0);
+    QVERIFY((Range{slider->minimum(), slider->maximum()} != readRange));
+    invokeInt("Open Settings", 0);
+    const Range openedRange{slider->minimum(), slider->maximum()};
+    QCOMPARE(openedRange, readRange);
 }
 
 void TstMainWindow::missingOrCancelledFileChangesNothing()
