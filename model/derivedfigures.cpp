@@ -34,8 +34,10 @@ DerivedFigures DerivedFigures::of(const ConfigModel &model)
     f.signalBandHz = signalBand(model.deviationSteps() * DeviationStepHz, f.radioRate);
     f.modulationIndex = ConfigRules::modulationIndexOf(model);
     int percent = 0;
+    // Beyond the two reference rates the estimate leaves 0-100; the gauge
+    // holds its end rather than a figure it cannot show.
     if (RadioCalc::distancePercent(tables->indexOfTxPower(model.txPower()), f.radioRate, &percent))
-        f.distancePercent = percent;
+        f.distancePercent = qBound(DistanceLowest, percent, DistanceHighest);
 
     const int planRate =
         calcAvgRate(speed, ConfigRules::PreambleBytes, PlanSyncBits, FrameStartUnits, FrameGuardUnits, frame);

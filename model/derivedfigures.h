@@ -24,7 +24,9 @@ struct DerivedFigures {
     double frameTimeMs = 0;   // one frame, radio and serial part
     int signalBandHz = 0;
     double modulationIndex = 0; // infinite without a rate
-    std::optional<int> distancePercent; // none without a rate
+    static constexpr int DistanceLowest = 0;
+    static constexpr int DistanceHighest = 100;
+    std::optional<int> distancePercent; // 0-100; none without a rate
     // The RX filter and channel plan the serial speed and frame size call for.
     RadioCalc::RxFilterChoice plan{};
     QList<ParamTables::Channel> channels;

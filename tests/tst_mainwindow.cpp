@@ -2,8 +2,8 @@
 #include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
-#include "control/mainwindow.h"
 #include "model/radiocalc.h"
+#include "control/mainwindow.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
 #include "support/lookup.h"
@@ -62,6 +62,8 @@ private slots:
     void modulationIndexCode();
     void qualityButton();
     void freezeProtectionToggles();
+    void distanceGaugeSaturates_data();
+    void distanceGaugeSaturates();
     void defaultsWithPortClosed();
     void progressPaintedAfterReport();
     void progressHeldWhileTestRuns();
@@ -465,6 +467,39 @@ void TstMainWindow::freezeProtectionToggles()
     QTest::mouseClick(freeze, Qt::LeftButton);
     QCOMPARE(window->height(), h);
     QVERIFY(!resetDelay->isVisible());
+}
+
+void TstMainWindow::distanceGaugeSaturates_data()
+{
+    QTest::addColumn<int>("radioRate");
+    QTest::addColumn<int>("txPower");
+    QTest::addColumn<int>("shown");
+    // Outside the two references the estimate leaves 0-100; the gauge must not
+    // keep the reading of the configuration before.
+    QTest::newRow("slower than the slowest reference, 14 dBm") << 600 << 0xA73F << 100;
+    QTest::newRow("faster than the fastest, power unknown") << 1000000 << 0x1234 << 0;
+}
+
+void TstMainWindow::distanceGaugeSaturates()
+{
+    QFETCH(int, radioRate);
+    QFETCH(int, txPower);
+    QFETCH(int, shown);
+    QProgressBar *gauge = nullptr;
+    for (QProgressBar *bar : window->findChildren<QProgressBar *>())
+        if (bar->format() == QLatin1String("Distance %"))
+            gauge = bar;
+    QVERIFY(gauge);
+    const int before = gauge->value();
+    QVERIFY(before > 0 && before < 100);
+
+    ConfigModel modem;
+    modem.setImage(model->image());
+    modem.setRateWord(RadioCalc::rateWordFor(radioRate));
+    modem.setTxPower(quint16(txPower));
+    applyRadioSetup(modem.radioSetupBlock());
+    QCOMPARE(gauge->value(), shown);
+    QCOMPARE(control<QLabel>(QStringLiteral("distanceReadout"))->text(), QStringLiteral("%1 %").arg(shown));
 }
 
 void TstMainWindow::defaultsWithPortClosed()
