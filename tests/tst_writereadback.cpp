@@ -57,6 +57,9 @@ void TstWriteReadBack::differences_data()
         << QStringList{QString::fromUtf8("receive block: 3 bytes differ, the first at byte 20 (0xFF → 0x00)")};
     QTest::newRow("unnamed radio setup byte") << QVector<ByteChange>{{T::ReadRadioSetup, 16, 0x0E}}
                                               << QStringList{QString::fromUtf8("radio setup block: byte 16 differs (0x0F → 0x0E)")};
+    // 1/65536 MHz apart: the same channel label, but not what was sent.
+    QTest::newRow("frequency under a kHz off") << QVector<ByteChange>{{T::ReadFs, FsField::FractFreq, 0x01}}
+                                               << QStringList{QString::fromUtf8("frequency block: byte 16 differs (0x00 → 0x01)")};
     // Said once, in the user's terms, with the blocks that no field names.
     QTest::newRow("named field and its bytes")
         << QVector<ByteChange>{{T::ReadSettings, ConfigModel::ParityOffset, 0x01}, {T::ReadRadioSetup, 16, 0x0E},
