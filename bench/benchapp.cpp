@@ -44,6 +44,7 @@ namespace {
 
 constexpr int SequenceTimeoutMs = 30000;
 constexpr int SettleMs = 1000; // lets the READ that follows the opening die away
+constexpr int SnapshotSettleMs = 300;
 
 int fail(const char *what)
 {
@@ -249,9 +250,8 @@ int printSnapshot(const AppObjects &app, const QString &dirName)
     QDir dir;
     if (!dir.mkpath(dirName))
         return fail("cannot make the snapshot directory");
-    // Shown and laid out as at start-up, then painted once.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    qApp->exec();
+    // Shown, painted, and the ports listed.
+    idleFor(SnapshotSettleMs);
     QFile list(dirName + QStringLiteral("/widgets.txt"));
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail("cannot write the snapshot");

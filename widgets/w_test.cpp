@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -64,6 +66,34 @@ void fill(QWidget *widget, Qt::GlobalColor colour)
     widget->setPalette(pal);
 }
 
+// One cell of a strip, painted in its colour. It paints itself rather than
+// filling its background from a palette of its own: two hundred palettes,
+// each handed on to the cell's label, cost a sizeable share of the start-up.
+class Cell : public QWidget
+{
+public:
+    explicit Cell(QWidget *parent)
+        : QWidget(parent)
+    {
+        // Every pixel is painted: nothing behind needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setColour(Qt::GlobalColor c)
+    {
+        if (c == colour)
+            return;
+        colour = c;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), colour); }
+
+private:
+    Qt::GlobalColor colour = Empty;
+};
+
 } // namespace
 
 W_Adres::W_Adres(QWidget *parent, int index)
@@ -97,7 +127,7 @@ W_Adres::W_Adres(QWidget *parent, int index)
     layout->addWidget(select);
     layout->addWidget(address);
     for (int i = 0; i < CellCount; ++i) {
-        auto *cell = new QWidget(this);
+        auto *cell = new Cell(this);
         cell->setMinimumWidth(CellMinWidth);
         cell->setMaximumHeight(CellMaxHeight);
         auto *cellLayout = new QHBoxLayout(cell);
@@ -108,7 +138,7 @@ W_Adres::W_Adres(QWidget *parent, int index)
     layout->addWidget(share);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
-    repaintRects();
+    showShare();
 }
 
 int W_Adres::adres() const
@@ -206,7 +236,7 @@ void W_Adres::slCheckEn(bool on)
 void W_Adres::repaintRects()
 {
     for (int i = 0; i < CellCount; ++i)
-        fill(cells[i], colours[i]);
+        static_cast<Cell *>(cells[i])->setColour(colours[i]);
     showShare();
 }
 
