@@ -261,6 +261,16 @@ int printSnapshot(const AppObjects &app, const QString &dirName)
         << app.window->windowTitle() << "\"\n";
     for (const QWidget *widget : app.window->findChildren<QWidget *>())
         out << describe(widget, app.window) << "\n";
+    // Squeezed to the smallest window the program allows, once more.
+    const QSize shown = app.window->size();
+    app.window->resize(app.window->minimumSize());
+    idleFor(SnapshotSettleMs);
+    out << "window " << app.window->size().width() << "x" << app.window->size().height() << "\n";
+    for (const QWidget *widget : app.window->findChildren<QWidget *>())
+        out << describe(widget, app.window) << "\n";
+    app.window->grab().save(dirName + QStringLiteral("/window-smallest.png"));
+    app.window->resize(shown);
+    idleFor(SnapshotSettleMs);
     app.window->grab().save(dirName + QStringLiteral("/window.png"));
     // Every panel whole, the hidden freeze protection panel and what the window scrolls away included.
     for (QWidget *panel : app.window->findChildren<QWidget *>()) {

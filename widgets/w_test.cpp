@@ -74,10 +74,17 @@ class Cell : public QWidget
 public:
     explicit Cell(QWidget *parent)
         : QWidget(parent)
+        , label(new QLabel(this))
     {
         // Every pixel is painted: nothing behind needs painting first.
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+
+    // The label sits inside the style's layout margins, as a box layout of
+    // one item would place it; two hundred layouts would each be activated
+    // on their own whenever the strip is laid out.
+    QSize sizeHint() const override { return label->sizeHint().expandedTo(label->minimumSizeHint()) + marginsSize(); }
+    QSize minimumSizeHint() const override { return label->minimumSizeHint() + marginsSize(); }
 
     void setColour(Qt::GlobalColor c)
     {
@@ -89,8 +96,42 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), colour); }
+    void resizeEvent(QResizeEvent *) override { placeLabel(); }
+    bool event(QEvent *event) override
+    {
+        // The label's size hint or the style's margins have changed.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+            placeLabel();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
 
 private:
+    void placeLabel()
+    {
+        // Across the row the label keeps at least its minimum width; its
+        // height is what the margins leave, as the layout would give it.
+        const QMargins m = margins();
+        const QSize room = size().shrunkBy(m);
+        label->setGeometry(m.left(), m.top(), qMax(room.width(), label->minimumSizeHint().width()), room.height());
+    }
+
+    QMargins margins() const
+    {
+        const QStyle *s = style();
+        return QMargins(s->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                        s->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                        s->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                        s->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+    }
+    QSize marginsSize() const
+    {
+        const QMargins m = margins();
+        return QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+    QLabel *label;
     Qt::GlobalColor colour = Empty;
 };
 
@@ -130,8 +171,6 @@ W_Adres::W_Adres(QWidget *parent, int index)
         auto *cell = new Cell(this);
         cell->setMinimumWidth(CellMinWidth);
         cell->setMaximumHeight(CellMaxHeight);
-        auto *cellLayout = new QHBoxLayout(cell);
-        cellLayout->addWidget(new QLabel(cell));
         layout->addWidget(cell);
         cells << cell;
     }
