@@ -19,10 +19,9 @@ namespace {
 constexpr int MinimumWidth = 660;
 constexpr int MinimumHeight = 550;
 
+// Once the window is shown: its frame is known only then.
 void placeWindow(MainWindow *window)
 {
-    window->setMinimumHeight(MinimumHeight);
-    window->setMinimumWidth(MinimumWidth);
     if (window->restorePlacement())
         return;
     // First start: the size the panels need, within the screen, centred.
@@ -93,6 +92,9 @@ AppObjects createAppObjects()
     objects.exchange = new Exchange(objects.model);
     objects.window = new MainWindow(objects.model);
     objects.window->startWithDefaults();
+    // Before it is shown: a shown window that grows to its minimum lays out
+    // all its panels once more.
+    objects.window->setMinimumSize(MinimumWidth, MinimumHeight);
     objects.window->show();
     placeWindow(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);

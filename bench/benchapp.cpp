@@ -8,6 +8,10 @@
 //   diz-bench census                    the window's widgets as "<Qt class>=<count>" lines
 //                                       ("QLabel/empty" for labels without text),
 //                                       for bench-stock to build the same set from stock widgets
+//   diz-bench snapshot DIR              what the user sees once the window is shown: every widget's
+//                                       class, name, place, state, texts and tooltip (DIR/widgets.txt)
+//                                       and pictures of the window and of every panel (DIR/*.png), so
+//                                       that a change meant to be invisible can be shown to be
 #include "shownprobe.h"
 #include "simlog.h"
 
@@ -15,9 +19,16 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTextStream>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -33,6 +44,7 @@ namespace {
 
 constexpr int SequenceTimeoutMs = 30000;
 constexpr int SettleMs = 1000; // lets the READ that follows the opening die away
+constexpr int SnapshotSettleMs = 300;
 
 int fail(const char *what)
 {
@@ -178,6 +190,98 @@ int printCensus(const AppObjects &app)
     return 0;
 }
 
+// One line per widget: where it is in the tree, what it is, where it shows,
+// its state and everything it says.
+QString describe(const QWidget *widget, const QWidget *window)
+{
+    QStringList path;
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        int index = 0;
+        if (parent)
+            for (const QObject *sibling : parent->children()) {
+                if (sibling == w)
+                    break;
+                if (sibling->isWidgetType())
+                    ++index;
+            }
+        path.prepend(QStringLiteral("%1#%2'%3'").arg(QLatin1String(w->metaObject()->className())).arg(index).arg(w->objectName()));
+    }
+    QStringList facts;
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    facts << QStringLiteral("geom=%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    facts << QStringLiteral("visible=%1 enabled=%2").arg(widget->isVisibleTo(window)).arg(widget->isEnabled());
+    facts << QStringLiteral("font=%1").arg(widget->font().toString());
+    const QPalette pal = widget->palette();
+    facts << QStringLiteral("palette=%1/%2/%3/%4/%5")
+                 .arg(pal.color(QPalette::Window).name(), pal.color(QPalette::WindowText).name(),
+                      pal.color(QPalette::Button).name(), pal.color(QPalette::Disabled, QPalette::WindowText).name())
+                 .arg(widget->autoFillBackground());
+    facts << QStringLiteral("sizeHint=%1x%2 min=%3x%4 max=%5x%6")
+                 .arg(widget->sizeHint().width()).arg(widget->sizeHint().height())
+                 .arg(widget->minimumWidth()).arg(widget->minimumHeight())
+                 .arg(widget->maximumWidth()).arg(widget->maximumHeight());
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        facts << QStringLiteral("text=\"%1\" buddy=%2").arg(label->text(), label->buddy() ? label->buddy()->objectName() : QString());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        facts << QStringLiteral("text=\"%1\" checkable=%2 checked=%3").arg(button->text()).arg(button->isCheckable()).arg(button->isChecked());
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        facts << QStringLiteral("title=\"%1\"").arg(group->title());
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        facts << QStringLiteral("text=\"%1\"").arg(edit->text());
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        facts << QStringLiteral("text=\"%1\"").arg(spin->text());
+    if (const auto *slider = qobject_cast<const QAbstractSlider *>(widget))
+        facts << QStringLiteral("value=%1 range=%2..%3").arg(slider->value()).arg(slider->minimum()).arg(slider->maximum());
+    if (const auto *bar = qobject_cast<const QProgressBar *>(widget))
+        facts << QStringLiteral("value=%1 text=\"%2\"").arg(bar->value()).arg(bar->text());
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        facts << QStringLiteral("current=%1 items=\"%2\"").arg(combo->currentIndex()).arg(items.join(QLatin1Char('|')));
+    }
+    facts << QStringLiteral("tip=\"%1\"").arg(widget->toolTip());
+    return path.join(QLatin1Char('/')) + QLatin1Char(' ') + facts.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+int printSnapshot(const AppObjects &app, const QString &dirName)
+{
+    QDir dir;
+    if (!dir.mkpath(dirName))
+        return fail("cannot make the snapshot directory");
+    // Shown, painted, and the ports listed.
+    idleFor(SnapshotSettleMs);
+    QFile list(dirName + QStringLiteral("/widgets.txt"));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail("cannot write the snapshot");
+    QTextStream out(&list);
+    out.setCodec("UTF-8");
+    out << "window " << app.window->size().width() << "x" << app.window->size().height() << " title=\""
+        << app.window->windowTitle() << "\"\n";
+    for (const QWidget *widget : app.window->findChildren<QWidget *>())
+        out << describe(widget, app.window) << "\n";
+    // Squeezed to the smallest window the program allows, once more.
+    const QSize shown = app.window->size();
+    app.window->resize(app.window->minimumSize());
+    idleFor(SnapshotSettleMs);
+    out << "window " << app.window->size().width() << "x" << app.window->size().height() << "\n";
+    for (const QWidget *widget : app.window->findChildren<QWidget *>())
+        out << describe(widget, app.window) << "\n";
+    app.window->grab().save(dirName + QStringLiteral("/window-smallest.png"));
+    app.window->resize(shown);
+    idleFor(SnapshotSettleMs);
+    app.window->grab().save(dirName + QStringLiteral("/window.png"));
+    // Every panel whole, the hidden freeze protection panel and what the window scrolls away included.
+    for (QWidget *panel : app.window->findChildren<QWidget *>()) {
+        const QString name = QLatin1String(panel->metaObject()->className());
+        static const QStringList panels = {"W_ComPort", "W_Key", "W_Radio", "W_Rs485", "W_Ident", "W_FreezProtection", "W_Test"};
+        if (panels.contains(name))
+            panel->grab().save(dirName + QStringLiteral("/%1.png").arg(name));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -213,6 +317,9 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("census"))
         return printCensus(createAppObjects());
-    std::fprintf(stderr, "usage: diz-bench startup | read PORT SIMLOG | write PORT SIMLOG | idle PORT SECONDS | census\n");
+    if (mode == QLatin1String("snapshot") && args.size() == 3)
+        return printSnapshot(createAppObjects(), args.at(2));
+    std::fprintf(stderr, "usage: diz-bench startup | read PORT SIMLOG | write PORT SIMLOG | idle PORT SECONDS | census"
+                         " | snapshot DIR\n");
     return 2;
 }

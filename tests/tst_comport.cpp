@@ -129,6 +129,7 @@ private slots:
     void openPortKeepsList();
     void rememberedOnlyWhenReportedOpen();
     void slowListingKeepsWindowLive();
+    void shownPanelListsOncePainted();
     void extraPortsBeforePlatformAnswers_data();
     void extraPortsBeforePlatformAnswers();
     void refreshesDoNotPileUp();
@@ -680,6 +681,25 @@ void TstComPort::refreshesDoNotPileUp()
     QCOMPARE(platform.mostAtOnce.load(), 1);
     QVERIFY(platform.calls <= 15);
     QVERIFY(answers >= 4);
+}
+
+void TstComPort::shownPanelListsOncePainted()
+{
+    platform.set({"COM1"});
+    auto panel = makeUnlistedPanel();
+    PaintWatch paints(panel.get(), portList(*panel));
+    QSignalSpy listed(panel.get(), &W_ComPort::sgPortsListed);
+    panel->show();
+    // Showing and laying out start no enumeration: until the window is
+    // painted the CPU is the start-up's. The GUI thread sleeps, so nothing
+    // is painted meanwhile, while a listing thread that had been asked
+    // would have begun.
+    QCoreApplication::sendPostedEvents();
+    QThread::msleep(100);
+    QCOMPARE(platform.calls.load(), 0);
+    QVERIFY(listed.wait(5000));
+    QVERIFY(paints.paintedEmpty);
+    QCOMPARE(items(*panel), QStringList{"COM1"});
 }
 
 void TstComPort::destroyedWhileListing()

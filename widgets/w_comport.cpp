@@ -84,7 +84,13 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     refreshTimer->setInterval(RefreshIntervalMs);
     connect(refreshTimer, &QTimer::timeout, this, &W_ComPort::slUpdatePortName);
     refreshTimer->start();
-    slUpdatePortName();
+    // A panel that is shown asks once its window has been painted (paintEvent):
+    // the enumeration's thread then takes no CPU from the start-up. One that
+    // is not shown asks as soon as the event loop runs.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!isVisible())
+            askFirstTime();
+    }, Qt::QueuedConnection);
     // The ports named in the environment are offered while the platform's are
     // still being listed (the demo's simulator can be connected at once).
     addNewPorts(extraPortNames());
@@ -127,8 +133,23 @@ QStringList W_ComPort::extraPortNames()
 
 void W_ComPort::slUpdatePortName()
 {
+    firstAsked = true;
     if (lister)
         lister->request();
+}
+
+void W_ComPort::askFirstTime()
+{
+    if (!firstAsked)
+        slUpdatePortName();
+}
+
+void W_ComPort::paintEvent(QPaintEvent *event)
+{
+    // After the paint: enumerating is no part of drawing the window.
+    if (!firstAsked)
+        QMetaObject::invokeMethod(this, &W_ComPort::askFirstTime, Qt::QueuedConnection);
+    W_QWidget::paintEvent(event);
 }
 
 void W_ComPort::applyPlatformPorts(const QStringList &platform)

@@ -29,11 +29,14 @@ class QTimer;
 // bridges that the platform never lists.
 //
 // The platform is asked on a thread of its own (PortLister): the panel is
-// shown, and its window stays live, however long the platform takes. Until
-// its first answer the list holds the DIZ_EXTRA_PORTS ports, which cost
-// nothing to know; the platform's ports then go in front of them, and the
-// current item is chosen as if both had been there from the start, unless
-// the user has picked one or a port has been opened meanwhile.
+// shown, and its window stays live, however long the platform takes. A shown
+// panel asks first once its window has been painted, so that the
+// enumeration does not compete with the start-up for the CPU; a hidden one
+// as soon as the event loop runs. Until the platform's first answer the list
+// holds the DIZ_EXTRA_PORTS ports, which cost nothing to know; the
+// platform's ports then go in front of them, and the current item is chosen
+// as if both had been there from the start, unless the user has picked one
+// or a port has been opened meanwhile.
 class W_ComPort : public W_QWidget
 {
     Q_OBJECT
@@ -64,11 +67,16 @@ signals:
     // The platform's answer to a refresh has been merged into the list.
     void sgPortsListed();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private slots:
     // Asks for the platform's ports; the answer arrives in applyPlatformPorts.
     void slUpdatePortName();
 
 private:
+    // The first request, unless the refresh timer has made it already.
+    void askFirstTime();
     void applyPlatformPorts(const QStringList &platform);
     bool isListed(const QString &name) const;
     void addNewPorts(const QStringList &present);
@@ -81,6 +89,7 @@ private:
     PortLister *lister;
     bool connected = false;
     bool platformListed = false;
+    bool firstAsked = false;
     // The user picked an item or a port was opened: the choice is theirs.
     bool selectionTaken = false;
 };

@@ -30,9 +30,12 @@ W_FreezProtection::W_FreezProtection()
 {
     auto *resetDelay = new QComboBox;
     resetDelay->setObjectName(QStringLiteral("Reset Delay"));
-    resetDelay->addItem(tr("Disable"));
+    // All at once: item by item, the box's model reports each insertion on its own.
+    QStringList delays{tr("Disable")};
+    delays.reserve(MaxResetSteps + 1);
     for (int n = 1; n <= MaxResetSteps; ++n)
-        resetDelay->addItem(tr("%1 sec").arg(ResetStepSeconds * n));
+        delays << tr("%1 sec").arg(ResetStepSeconds * n);
+    resetDelay->addItems(delays);
 
     auto *fullReboot = new QCheckBox(tr("Full Reboot"));
     fullReboot->setObjectName(QStringLiteral("WDT EN"));

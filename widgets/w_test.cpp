@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -65,6 +67,70 @@ void fill(QWidget *widget, Qt::GlobalColor colour)
     widget->setPalette(pal);
 }
 
+// One cell of a strip, painted in its colour. It paints itself rather than
+// filling its background from a palette of its own: two hundred palettes,
+// each handed on to the cell's label, cost a sizeable share of the start-up.
+class Cell : public QWidget
+{
+public:
+    explicit Cell(QWidget *parent)
+        : QWidget(parent)
+        , label(new QLabel(this))
+    {
+        // Every pixel is painted: nothing behind needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // The label sits inside the cell's margins, as a box layout of one item
+    // would place it; two hundred layouts would each be activated on their
+    // own whenever the strip is laid out.
+    QSize sizeHint() const override { return label->sizeHint().expandedTo(label->minimumSizeHint()) + marginsSize(); }
+    QSize minimumSizeHint() const override { return label->minimumSizeHint() + marginsSize(); }
+
+    void setColour(Qt::GlobalColor c)
+    {
+        if (c == colour)
+            return;
+        colour = c;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), colour); }
+    void resizeEvent(QResizeEvent *) override { placeLabel(); }
+    bool event(QEvent *event) override
+    {
+        // The label's size hint or the style's margins have changed.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+            placeLabel();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void placeLabel()
+    {
+        // Across the row the label keeps at least its minimum width; its
+        // height is what the margins leave, as the layout would give it.
+        const QMargins m = margins();
+        const QSize room = size().shrunkBy(m);
+        label->setGeometry(m.left(), m.top(), qMax(room.width(), label->minimumSizeHint().width()), room.height());
+    }
+
+    // Narrow side margins and none above and below: twenty cells at a
+    // layout's margins would be wider than the panels beside the strip.
+    static QMargins margins() { return QMargins(CellPadding, 0, CellPadding, 0); }
+    static QSize marginsSize()
+    {
+        const QMargins m = margins();
+        return QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+    QLabel *label;
+    Qt::GlobalColor colour = Empty;
+};
+
 } // namespace
 
 W_Adres::W_Adres(QWidget *parent, int index)
@@ -98,20 +164,16 @@ W_Adres::W_Adres(QWidget *parent, int index)
     layout->addWidget(select);
     layout->addWidget(address);
     for (int i = 0; i < CellCount; ++i) {
-        auto *cell = new QWidget(this);
+        auto *cell = new Cell(this);
         cell->setMinimumWidth(CellMinWidth);
         cell->setMaximumHeight(CellMaxHeight);
-        auto *cellLayout = new QHBoxLayout(cell);
-        // Margins would make twenty cells wider than the panels beside them.
-        cellLayout->setContentsMargins(CellPadding, 0, CellPadding, 0);
-        cellLayout->addWidget(new QLabel(cell));
         layout->addWidget(cell);
         cells << cell;
     }
     layout->addWidget(share);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
-    repaintRects();
+    showShare();
 }
 
 int W_Adres::adres() const
@@ -209,7 +271,7 @@ void W_Adres::slCheckEn(bool on)
 void W_Adres::repaintRects()
 {
     for (int i = 0; i < CellCount; ++i)
-        fill(cells[i], colours[i]);
+        static_cast<Cell *>(cells[i])->setColour(colours[i]);
     showShare();
 }
 
