@@ -7,6 +7,7 @@
 #include "support/clicks.h"
 #include "support/lookup.h"
 #include "widgets/devicemark.h"
+#include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"
@@ -80,6 +81,7 @@ const struct {
     {"RS-485", [] { return std::make_unique<W_Rs485>(); }},
     {"freeze protection", [] { return std::make_unique<W_FreezProtection>(); }},
     {"identification code", [] { return std::make_unique<W_Ident>(nullptr); }},
+    {"port row", [] { return std::make_unique<W_ComPort>(nullptr, [] { return QStringList{QStringLiteral("ttyS0")}; }); }},
     {"command bar", [] { return std::make_unique<W_Key>(); }},
     {"stability check", checkWithResults},
 };

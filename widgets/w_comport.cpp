@@ -64,9 +64,6 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     remoteButton->setObjectName(QStringLiteral("Configure Remote Device"));
     remoteButton->setEnabled(false);
 
-    ToolTips::apply(this, "W_ComPort", ToolTipTable);
-    portLabel->setToolTip(portList->toolTip());
-
     auto *row = new QHBoxLayout(this);
     row->setSpacing(5);
     row->setContentsMargins(0, 5, 0, 0);
@@ -76,6 +73,9 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     row->addWidget(openSettings);
     row->addWidget(saveSettings);
     row->addWidget(remoteButton);
+    // Once the layout has made the controls this panel's children.
+    ToolTips::apply(this, "W_ComPort", ToolTipTable);
+    portLabel->setToolTip(portList->toolTip());
 
     // Only the user's own picks (mouse or keyboard) emit activated().
     connect(portList, qOverload<int>(&QComboBox::activated), this, [this] { selectionTaken = true; });
