@@ -49,6 +49,9 @@ public:
     static constexpr Range QualitySyncRange{16, 28};
     static constexpr Range CommonSyncRange{8, 32};
     static constexpr Range SerialTimeoutRange{0, 10000};
+    static constexpr Range DelayTxRxRange{0, 250};     // 100 µs units: up to 25 ms
+    static constexpr Range ResetDelayStepsRange{0, 250}; // 10 s steps; 0 is off
+    static constexpr Range AddressRange{0, 63};        // the modem's own and the polled ones
     static constexpr double LowestModulationIndex = 0.5;
     static constexpr double HighestModulationIndex = 1.0;
     static constexpr int ModulationIndexDecimals = 1;

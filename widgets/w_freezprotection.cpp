@@ -1,5 +1,7 @@
 #include "widgets/w_freezprotection.h"
 
+
+#include "model/configrules.h"
 #include "widgets/tooltips.h"
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int MaxResetSteps = 250;   // the modem's byte counts 10 s steps
 constexpr int ResetStepSeconds = 10;
 
 const ToolTipRow ToolTipTable[] = {
@@ -32,8 +33,8 @@ W_FreezProtection::W_FreezProtection()
     resetDelay->setObjectName(QStringLiteral("Reset Delay"));
     // All at once: item by item, the box's model reports each insertion on its own.
     QStringList delays{tr("Disable")};
-    delays.reserve(MaxResetSteps + 1);
-    for (int n = 1; n <= MaxResetSteps; ++n)
+    delays.reserve(ConfigRules::ResetDelayStepsRange.highest + 1);
+    for (int n = 1; n <= ConfigRules::ResetDelayStepsRange.highest; ++n)
         delays << tr("%1 sec").arg(ResetStepSeconds * n);
     resetDelay->addItems(delays);
 

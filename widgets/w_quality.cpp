@@ -1,5 +1,7 @@
 #include "widgets/w_quality.h"
 
+
+#include "model/configrules.h"
 #include "widgets/tooltips.h"
 
 #include <QGridLayout>
@@ -34,7 +36,7 @@ W_Quality::W_Quality(QWidget *parent)
     qualityGroup->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 8px; }"));
 
     synchroBits->setObjectName(QStringLiteral("Synchro Bits"));
-    synchroBits->setRange(16, 28);
+    synchroBits->setRange(ConfigRules::QualitySyncRange.lowest, ConfigRules::QualitySyncRange.highest);
     synchroBits->setValue(22);
     synchroBits->setEnabled(false);
 

@@ -1,5 +1,7 @@
 #include "widgets/w_radiocommonleft.h"
 
+
+#include "model/configrules.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/rangefile.h"
@@ -90,6 +92,11 @@ QSpinBox *spinBox(QWidget *parent, const QString &name, int minimum, int maximum
     return box;
 }
 
+QSpinBox *spinBox(QWidget *parent, const QString &name, ConfigRules::Range range, int step = 1)
+{
+    return spinBox(parent, name, range.lowest, range.highest, step);
+}
+
 QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &items)
 {
     auto *box = new QComboBox(parent);
@@ -122,13 +129,13 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
 
     QSpinBox *preamble = spinBox(this, QStringLiteral("Preamp bytes"), 1, 32);
     preamble->setValue(2);
-    QSpinBox *synchroBits = spinBox(this, QStringLiteral("Synchro Bits"), 8, 32);
+    QSpinBox *synchroBits = spinBox(this, QStringLiteral("Synchro Bits"), ConfigRules::CommonSyncRange);
     synchroBits->setValue(16);
 
     const bool shown = true, hidden = false, enabled = true, disabled = false;
     addRow(0, tr("Chanel"), channelBox, hidden, enabled);
     addRow(1, tr("Modulation Index:"), modulationBox, hidden, enabled);
-    addRow(2, tr("Deviation (Hz):"), spinBox(this, QStringLiteral("Deviation"), 0, 200000, 250), shown, disabled);
+    addRow(2, tr("Deviation (Hz):"), spinBox(this, QStringLiteral("Deviation"), ConfigRules::DeviationRange, 250), shown, disabled);
     addRow(3, tr("Signal Band (Hz):"), spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
     addRow(4, tr("RX Filter:"), comboBox(this, QStringLiteral("RX Filter"), rxFilterItems()), shown, disabled);
     addRow(5, tr("Address:"), newTestAddressBox(this), hidden, enabled);
@@ -161,8 +168,8 @@ QDoubleSpinBox *W_RadioCommonLeft::newModulationIndexBox(QWidget *parent)
 {
     auto *box = new QDoubleSpinBox(parent);
     box->setObjectName(QStringLiteral("Modulation Index"));
-    box->setDecimals(1);
-    box->setRange(0.5, 1.0);
+    box->setDecimals(ConfigRules::ModulationIndexDecimals);
+    box->setRange(ConfigRules::LowestModulationIndex, ConfigRules::HighestModulationIndex);
     box->setSingleStep(0.1);
     box->setToolTip(toolTipFor(box->objectName()));
     return box;
@@ -170,12 +177,12 @@ QDoubleSpinBox *W_RadioCommonLeft::newModulationIndexBox(QWidget *parent)
 
 QSpinBox *W_RadioCommonLeft::newSerialTimeoutBox(QWidget *parent)
 {
-    return spinBox(parent, QStringLiteral("Serial Timeout"), 0, 10000);
+    return spinBox(parent, QStringLiteral("Serial Timeout"), ConfigRules::SerialTimeoutRange);
 }
 
 QSpinBox *W_RadioCommonLeft::newTestAddressBox(QWidget *parent)
 {
-    return spinBox(parent, QStringLiteral("Test address"), 0, 63);
+    return spinBox(parent, QStringLiteral("Test address"), ConfigRules::AddressRange);
 }
 
 double W_RadioCommonLeft::modulationIndex() const

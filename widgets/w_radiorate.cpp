@@ -1,5 +1,7 @@
 #include "widgets/w_radiorate.h"
 
+
+#include "model/configrules.h"
 #include "model/logging.h"
 #include "widgets/w_progress.h"
 
@@ -10,7 +12,6 @@
 #include <QSpinBox>
 
 namespace {
-constexpr int MaxAvgRate = 500000;
 constexpr int BoldWeight = 75;
 } // namespace
 
@@ -22,8 +23,8 @@ W_RadioRate::W_RadioRate(QWidget *parent)
     , rateLabel(new QLabel)
 {
     avgRateBox->setObjectName(QStringLiteral("Radio AVG Rate"));
-    avgRateBox->setRange(0, MaxAvgRate);
-    avgRateBox->setValue(MaxAvgRate);
+    avgRateBox->setRange(ConfigRules::AvgRateRange.lowest, ConfigRules::AvgRateRange.highest);
+    avgRateBox->setValue(ConfigRules::AvgRateRange.highest);
 
     rateGroup->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; }"));
 

@@ -1,5 +1,7 @@
 #include "widgets/w_rs485common.h"
 
+
+#include "model/configrules.h"
 #include "widgets/tooltips.h"
 
 #include <QComboBox>
@@ -8,8 +10,6 @@
 #include <QSpinBox>
 
 namespace {
-
-constexpr int MaxDelayTxRx = 250; // x100 µs, so 25 ms
 
 const ToolTipRow ToolTipTable[] = {
     {"Parity", QT_TRANSLATE_NOOP("W_Rs485Common", "Character format on the RS-485 line: data bits and parity.")},
@@ -35,7 +35,7 @@ W_Rs485Common::W_Rs485Common()
 
     auto *delay = new QSpinBox;
     delay->setObjectName(QStringLiteral("Delay Tx-Rx"));
-    delay->setRange(0, MaxDelayTxRx);
+    delay->setRange(ConfigRules::DelayTxRxRange.lowest, ConfigRules::DelayTxRxRange.highest);
     delay->setSingleStep(1);
     delay->setValue(0);
 

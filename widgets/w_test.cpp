@@ -1,5 +1,7 @@
 #include "widgets/w_test.h"
 
+
+#include "model/configrules.h"
 #include "model/logging.h"
 #include "link/requestcatalogue.h"
 #include "widgets/readout.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int MaxAdres = 63;
 constexpr int CellMinWidth = 5;
 constexpr int CellMaxHeight = 25;
 constexpr int CellPadding = 2;
@@ -141,12 +142,12 @@ W_Adres::W_Adres(QWidget *parent, int index)
 {
     colours.fill(Empty);
 
-    address->setRange(0, MaxAdres);
+    address->setRange(ConfigRules::AddressRange.lowest, ConfigRules::AddressRange.highest);
     address->setValue(index);
     address->setEnabled(false);
 
     select->setToolTip(tr("Poll this address in the radio stability check."));
-    address->setToolTip(tr("Address of the remote modem to poll, 0 to %1.").arg(MaxAdres));
+    address->setToolTip(tr("Address of the remote modem to poll, 0 to %1.").arg(ConfigRules::AddressRange.highest));
     share->setToolTip(tr("Polls answered: of the answered and unanswered cells on the strip,\n"
                          "then the share answered since the test started.\n"
                          "Waiting cells are not counted."));

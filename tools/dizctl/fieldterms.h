@@ -1,6 +1,8 @@
 #ifndef FIELDTERMS_H
 #define FIELDTERMS_H
 
+#include "model/configrules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,16 +19,16 @@ constexpr int StopBitChoices = 2;
 
 // The Tx-Rx delay counts 100 us; the window offers up to 25 ms.
 constexpr int DelayTxRxUnitUs = 100;
-constexpr int MaxDelayTxRx = 250;
+constexpr int MaxDelayTxRx = ConfigRules::DelayTxRxRange.highest;
 
 // The reset delay counts 10 s; 0 is off; the window offers up to 2500 s.
 constexpr int ResetDelayStepSeconds = 10;
-constexpr int MaxResetDelaySteps = 250;
+constexpr int MaxResetDelaySteps = ConfigRules::ResetDelayStepsRange.highest;
 
 // The watchdog field holds the state of the window's check box: 2 when on.
 constexpr int WatchdogOn = 2;
 
-constexpr int HighestTestAddress = 63;
+constexpr int HighestTestAddress = ConfigRules::AddressRange.highest;
 
 // The Quality row's choices of synchronisation-word bits.
 const QList<int> &syncBitChoices();
