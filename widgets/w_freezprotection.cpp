@@ -1,6 +1,5 @@
 #include "widgets/w_freezprotection.h"
 
-
 #include "model/configrules.h"
 #include "widgets/tooltips.h"
 

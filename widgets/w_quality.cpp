@@ -1,6 +1,5 @@
 #include "widgets/w_quality.h"
 
-
 #include "model/configrules.h"
 #include "widgets/tooltips.h"
 

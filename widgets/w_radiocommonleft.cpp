@@ -1,6 +1,5 @@
 #include "widgets/w_radiocommonleft.h"
 
-
 #include "model/configrules.h"
 #include "model/logging.h"
 #include "model/paramtables.h"

@@ -1,6 +1,5 @@
 #include "widgets/w_radiorate.h"
 
-
 #include "model/configrules.h"
 #include "model/logging.h"
 #include "widgets/w_progress.h"

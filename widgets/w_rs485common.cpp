@@ -1,6 +1,5 @@
 #include "widgets/w_rs485common.h"
 
-
 #include "model/configrules.h"
 #include "widgets/tooltips.h"
 

@@ -1,6 +1,5 @@
 #include "widgets/w_test.h"
 
-
 #include "model/configrules.h"
 #include "model/logging.h"
 #include "link/requestcatalogue.h"
