@@ -179,6 +179,7 @@ private:
     QProgressBar *progressBar;
     ParamTables *tables;
     IdentCode identCode;
+    bool identShown = false; // the panel has shown identCode once
     FileNamePrompt fileNamePrompt;
 
     // Reports of controls set while showing the model are not edits.

@@ -128,8 +128,24 @@ RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
     return stamp;
 }
 
+RangeFile::Batch::Batch(RangeFile &file) : file(file)
+{
+    if (file.batches++ == 0)
+        file.lookedInBatch = false;
+}
+
+RangeFile::Batch::~Batch()
+{
+    --file.batches;
+}
+
 void RangeFile::refresh()
 {
+    if (batches > 0) {
+        if (lookedInBatch)
+            return;
+        lookedInBatch = true;
+    }
     const Stamp now = stampOf(fileName);
     if (stamp && *stamp == now)
         return;

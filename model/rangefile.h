@@ -43,6 +43,22 @@ public:
     // "diz.ini" in the working directory, as it stands at each lookup.
     static RangeFile &shared();
 
+    // While one lives, the lookups share one look at the file: a refresh of
+    // the window asks a dozen questions that should all be answered from one
+    // reading. The first lookup looks; an edit made after it is taken at the
+    // first lookup once the outermost batch has ended. Batches nest.
+    class Batch
+    {
+    public:
+        explicit Batch(RangeFile &file = shared());
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        RangeFile &file;
+    };
+
     int frameMin(int speed);
     int frameMax(int speed);
     int slowReferenceFrame();
@@ -89,6 +105,8 @@ private:
     std::optional<Stamp> stamp; // none before the first reading
     Values values;
     int readings = 0;
+    int batches = 0;        // nesting of the live batches
+    bool lookedInBatch = false;
 };
 
 // The problems and the reading count of the shared range file.
