@@ -141,8 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int readings = RangeFile::shared().generation();
 
     const QList<int> speeds = allSpeeds();
-    for (int speed : speeds)
+    for (int speed : speeds) {
+        // A speed's figures from one look at the file, as a refresh of the window takes its own.
+        const RangeFile::Batch batch;
         exerciseCalculations(speed);
+    }
 
     // A timeout for every speed of the table, one the panel's box can show,
     // and none for any other speed (the panel then uses its fixed one).
