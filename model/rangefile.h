@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <optional>
 
 class QSettings;
@@ -85,10 +87,13 @@ private:
         QDateTime modified;
         bool operator==(const Stamp &other) const;
     };
+    // Speed, preamble, sync bits, a and b of a "Ratio" key ("1200_2_16_1_2").
+    using RatioKey = std::array<int, 5>;
+    // Kept as the lookups ask, by numbers: a lookup builds no key text.
     struct Values {
-        QHash<QString, int> frames;
-        QHash<QString, double> ratios;
-        QHash<QString, int> serialTimeouts;
+        QHash<int, int> frameMins, frameMaxes; // by speed
+        std::map<RatioKey, double> ratios;
+        QHash<int, int> serialTimeouts; // by speed
         QStringList problems;
     };
 
@@ -96,10 +101,9 @@ private:
     static Stamp stampOf(const QString &fileName);
     Values read(const Stamp &stamp) const;
     void readFrames(QSettings &ini, Values &v) const;
-    void dropInvertedBounds(const QString &minKey, Values &v) const;
+    void dropInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const;
     void readRatios(QSettings &ini, Values &v) const;
     void readSerialTimeouts(QSettings &ini, Values &v) const;
-    int frameValue(const QString &key, int fallback);
 
     QString fileName;
     std::optional<Stamp> stamp; // none before the first reading
