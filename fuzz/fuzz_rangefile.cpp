@@ -149,10 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A timeout for every speed of the table, one the panel's box can show,
     // and none for any other speed (the panel then uses its fixed one).
-    for (int speed : speeds) {
-        const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
-        FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
-        FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
+    {
+        const RangeFile::Batch timeouts;
+        for (int speed : speeds) {
+            const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
+            FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
+            FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
+        }
     }
 
     // One command per input, chosen by the file's size so that mutations
