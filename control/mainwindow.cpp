@@ -797,7 +797,13 @@ void MainWindow::showChannels(const RxFilterChoice &choice)
     ++refreshDepth;
     tables->buildChannels(choice.channels, choice.spacingKHz);
     const QStringList labels = tables->channelLabels();
-    radioPanel->setChannels(&labels);
+    // The same plan again leaves the rows as they are: the channel is shown
+    // (or marked) right after this, which is all that giving the rows the
+    // same list would change.
+    if (labels != shownChannels) {
+        radioPanel->setChannels(&labels);
+        shownChannels = labels;
+    }
     --refreshDepth;
 }
 
