@@ -38,8 +38,11 @@ W_Chanel::W_Chanel(QWidget *parent)
     outer->addWidget(group, 0, 0);
 
     group->setObjectName(QStringLiteral("Chanel"));
+    // The channel buttons' look is here, in one sheet for the whole row.
     group->setStyleSheet(QStringLiteral(
-        "QGroupBox { margin-top: 1px; padding-top: 0px; padding-bottom: 5px; margin-bottom: 5px;}"));
+        "QGroupBox { margin-top: 1px; padding-top: 0px; padding-bottom: 5px; margin-bottom: 5px;}"
+        "QPushButton { padding-left: 2px; padding-right: 2px; } "
+        "QPushButton:checked  { background-color: #2c9bf4; }"));
     group->setLayout(buttonGrid);
     buttonGrid->setSpacing(0);
     buttonGrid->setContentsMargins(5, 0, 5, 0);
