@@ -161,8 +161,9 @@ private:
 
     static QHash<QWidget *, ControlIndex *> &indexes()
     {
-        static QHash<QWidget *, ControlIndex *> all;
-        return all;
+        // Never destroyed: a panel may outlive the program's statics.
+        static auto *all = new QHash<QWidget *, ControlIndex *>;
+        return *all;
     }
 
     // Hears of the children `widget` gets and of its renaming.
