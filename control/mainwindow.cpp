@@ -424,6 +424,8 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
 {
     // A READ is taken over whole or not at all, so the panels never show
     // half of one modem's configuration and half of what they held before.
+    // The blocks' refreshes share one look at the range file.
+    const RangeFile::Batch rangeFileBatch;
     bool whole = true;
     for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})
         whole = whole && heldReplies.contains(kind);
@@ -601,6 +603,7 @@ void MainWindow::commandSaveSettings(int) { saveSettings(); }
 
 void MainWindow::restoreDefaults()
 {
+    const RangeFile::Batch rangeFileBatch;
     rules.restoreDefaults();
     // The frame-size slider takes the default speed's range, as a speed edit gives it.
     showFrameRange(int(ConfigModel::DefaultSpeed));
@@ -611,6 +614,8 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
+    // What a block brings is shown from one look at the range file.
+    const RangeFile::Batch rangeFileBatch;
     const bool block = WriteReadBack::kinds().contains(type);
     // During a sequence the blocks are held: a READ is taken over when it has
     // all arrived, and WRITE's read-back only verifies what was sent.
@@ -688,6 +693,8 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
 // the model holds is marked instead (DeviceMark) and the model keeps it.
 void MainWindow::refreshAll()
 {
+    // One look at the range file for all that the refresh derives from it.
+    const RangeFile::Batch rangeFileBatch;
     sayRangeFileProblems();
     ++refreshDepth;
     refreshSerial();
@@ -714,6 +721,7 @@ void MainWindow::refreshSerial()
 
 void MainWindow::refreshRadio()
 {
+    const RangeFile::Batch rangeFileBatch;
     ++refreshDepth;
     QWidget *radio = radioPanel;
     // The figures shown beside the fields, as dizctl shows them too.
@@ -785,7 +793,13 @@ void MainWindow::showChannels(const RxFilterChoice &choice)
     ++refreshDepth;
     tables->buildChannels(choice.channels, choice.spacingKHz);
     const QStringList labels = tables->channelLabels();
-    radioPanel->setChannels(&labels);
+    // The same plan again leaves the rows as they are: the channel is shown
+    // (or marked) right after this, which is all that giving the rows the
+    // same list would change.
+    if (labels != shownChannels) {
+        radioPanel->setChannels(&labels);
+        shownChannels = labels;
+    }
     --refreshDepth;
 }
 
@@ -801,6 +815,8 @@ void MainWindow::slValueChange(QString name, int val)
 {
     if (refreshDepth > 0)
         return; // a refresh only shows the model
+    // The edit, what it derives and the refresh after it see one range file.
+    const RangeFile::Batch rangeFileBatch;
     ++editDepth;
     bool logged = false;
     bool handled = false;
@@ -837,6 +853,7 @@ void MainWindow::slValueChange(QString name, double val)
         qCDebug(lcWindow) << "no parameter:" << name << val;
         return;
     }
+    const RangeFile::Batch rangeFileBatch;
     ++editDepth;
     rules.setModulationIndex(val);
     // Both boxes hold the index the deviation was derived from, and so does the code.
@@ -855,6 +872,7 @@ void MainWindow::slTextChange(QString name, QString val)
     qCDebug(lcWindow) << "slTextChange" << name << val;
     if (!name.startsWith(QLatin1String("Chanel")))
         return;
+    const RangeFile::Batch rangeFileBatch;
     ++editDepth;
     rules.setChannel(val);
     finishEdit();
@@ -952,8 +970,12 @@ void MainWindow::openSettings()
 
 void MainWindow::setIdentByte(int index, quint8 value)
 {
+    // The panel formats all five bytes anew; a byte it shows already needs none of that.
+    if (identShown && identCode[size_t(index)] == value)
+        return;
     identCode[size_t(index)] = value;
     identPanel->refresh();
+    identShown = true;
 }
 
 int MainWindow::serialSpeed() const

@@ -11,6 +11,7 @@
 #include <QByteArrayList>
 #include <QMap>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 
@@ -180,6 +181,8 @@ private:
     ParamTables *tables;
     IdentCode identCode;
     int freezeGrowth = 0; // what showing the Freeze Protection panel added to the height
+    bool identShown = false; // the panel has shown identCode once
+    QStringList shownChannels; // the plan the radio panel's channel rows hold
     FileNamePrompt fileNamePrompt;
 
     // Reports of controls set while showing the model are not edits.

@@ -141,15 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int readings = RangeFile::shared().generation();
 
     const QList<int> speeds = allSpeeds();
-    for (int speed : speeds)
+    for (int speed : speeds) {
+        // A speed's figures from one look at the file, as a refresh of the window takes its own.
+        const RangeFile::Batch batch;
         exerciseCalculations(speed);
+    }
 
     // A timeout for every speed of the table, one the panel's box can show,
     // and none for any other speed (the panel then uses its fixed one).
-    for (int speed : speeds) {
-        const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
-        FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
-        FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
+    {
+        const RangeFile::Batch timeouts;
+        for (int speed : speeds) {
+            const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
+            FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
+            FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
+        }
     }
 
     // One command per input, chosen by the file's size so that mutations

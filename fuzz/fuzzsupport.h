@@ -12,6 +12,7 @@
 #include "link/requestcatalogue.h"
 #include "model/configmodel.h"
 #include "model/radioblocks.h"
+#include "model/rangefile.h"
 #include "model/paramtables.h"
 #include "widgets/devicemark.h"
 #include "widgets/w_chanel.h"
@@ -282,20 +283,33 @@ inline int initWindowTarget(int *argc, char ***argv)
 }
 
 // Back to the start model, so every input starts alike. Each input ends with
-// its checks that every panel shows the model; one that left the model as it
-// found it leaves nothing to do. Otherwise the start model comes back as a
-// READ's settings block would bring it: the frame range follows its serial
-// speed and every panel is refreshed once.
+// a refresh of every panel, so the panels show the model the input left; the
+// blocks that differ from the start model come back as a READ would bring
+// them, and only what shows them is refreshed: the settings block refreshes
+// every panel and takes the frame range of its serial speed, the radio and
+// frequency blocks refresh the radio panel, and the transmit and receive
+// blocks, which no panel shows, refresh nothing. One that left the model as
+// it found it leaves nothing to do.
 inline void App::reset(bool always)
 {
     // No event loop runs between inputs: what the last one left to delete
-    // later (the channel buttons it rebuilt) goes now, or memory only grows.
+    // later goes now, or memory only grows.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!always && model->image() == startImage)
+    const QByteArray left = model->image();
+    if (!always && left == startImage)
         return;
+    const auto differs = [&](int offset, int size) {
+        return left.mid(offset, size) != startImage.mid(offset, size);
+    };
     FUZZ_CHECK(model->setImage(startImage));
     const int changesBefore = changes;
-    window->slSetSettings(TypeParser::ReadSettings, {startImage.left(ConfigModel::SettingsSize)});
+    if (always || differs(ConfigModel::SettingsOffset, ConfigModel::SettingsSize)) {
+        window->slSetSettings(TypeParser::ReadSettings, {startImage.mid(ConfigModel::SettingsOffset, ConfigModel::SettingsSize)});
+    } else if (differs(ConfigModel::RadioSetupOffset, RadioSetupSize)) {
+        window->slSetSettings(TypeParser::ReadRadioSetup, {startImage.mid(ConfigModel::RadioSetupOffset, RadioSetupSize)});
+    } else if (differs(ConfigModel::FsOffset, FsSize)) {
+        window->slSetSettings(TypeParser::ReadFs, {startImage.mid(ConfigModel::FsOffset, FsSize)});
+    }
     FUZZ_CHECK(changes == changesBefore);
     FUZZ_CHECK(model->image() == startImage);
 }
@@ -379,6 +393,8 @@ inline void checkList(const App &app, const char *name, int index)
 // request.
 inline void checkShowsModel(const App &app)
 {
+    // The figures expected come from one look at the range file, as the refresh's did.
+    const RangeFile::Batch rangeFileBatch;
     const ConfigModel &m = *app.model;
     const ParamTables *tables = ParamTables::instance();
     const int rate = RadioCalc::rateOfWord(m.rateWord());

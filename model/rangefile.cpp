@@ -128,8 +128,24 @@ RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
     return stamp;
 }
 
+RangeFile::Batch::Batch(RangeFile &file) : file(file)
+{
+    if (file.batches++ == 0)
+        file.lookedInBatch = false;
+}
+
+RangeFile::Batch::~Batch()
+{
+    --file.batches;
+}
+
 void RangeFile::refresh()
 {
+    if (batches > 0) {
+        if (lookedInBatch)
+            return;
+        lookedInBatch = true;
+    }
     const Stamp now = stampOf(fileName);
     if (stamp && *stamp == now)
         return;
@@ -167,6 +183,7 @@ RangeFile::Values RangeFile::read(const Stamp &stamp) const
 void RangeFile::readFrames(QSettings &ini, Values &v) const
 {
     const QString frameRule = QStringLiteral("a frame size of %1 to %2").arg(FrameSizeLowest).arg(FrameSizeHighest);
+    QHash<QString, int> frames;
     ini.beginGroup(FramesGroup);
     const QStringList keys = ini.childKeys();
     for (const QString &key : keys) {
@@ -174,34 +191,43 @@ void RangeFile::readFrames(QSettings &ini, Values &v) const
             continue; // no reader asks for it
         const QVariant value = ini.value(key);
         if (const std::optional<int> size = wholeNumber(value, FrameSizeLowest, FrameSizeHighest))
-            v.frames.insert(key, *size);
+            frames.insert(key, *size);
         else
             v.problems << rejected(fileName, FramesGroup, key, value, frameRule, frameDefaultText(key));
     }
     ini.endGroup();
     for (const QString &key : keys)
         if (key.endsWith(MinSuffix))
-            dropInvertedBounds(key, v);
+            dropInvertedBounds(key, frames, v.problems);
+    // The readers ask by speed; a key that is no speed written plainly is never asked for.
+    for (auto f = frames.cbegin(); f != frames.cend(); ++f) {
+        const bool isMin = f.key().endsWith(MinSuffix);
+        const QString prefix = f.key().chopped((isMin ? MinSuffix : MaxSuffix).size());
+        bool ok = false;
+        const int speed = prefix.toInt(&ok);
+        if (ok && prefix == QString::number(speed))
+            (isMin ? v.frameMins : v.frameMaxes).insert(speed, f.value());
+    }
 }
 
 // A minimum above the maximum, the file's or the built-in one, drops both.
-void RangeFile::dropInvertedBounds(const QString &minKey, Values &v) const
+void RangeFile::dropInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const
 {
-    const auto min = v.frames.constFind(minKey);
-    if (min == v.frames.constEnd())
+    const auto min = frames.constFind(minKey);
+    if (min == frames.constEnd())
         return;
     const QString maxKey = minKey.chopped(MinSuffix.size()) + MaxSuffix;
-    const auto max = v.frames.constFind(maxKey);
-    const bool fileMax = max != v.frames.constEnd();
+    const auto max = frames.constFind(maxKey);
+    const bool fileMax = max != frames.constEnd();
     const int maxValue = fileMax ? *max : DefaultFrameMax;
     if (*min <= maxValue)
         return;
-    v.problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %8 and %9")
-                      .arg(fileName, FramesGroup, minKey, QString::number(*min), maxKey, QString::number(maxValue),
-                           fileMax ? QString() : QStringLiteral(" (built in)"), QString::number(DefaultFrameMin),
-                           QString::number(DefaultFrameMax));
-    v.frames.remove(minKey);
-    v.frames.remove(maxKey);
+    problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %8 and %9")
+                    .arg(fileName, FramesGroup, minKey, QString::number(*min), maxKey, QString::number(maxValue),
+                         fileMax ? QString() : QStringLiteral(" (built in)"), QString::number(DefaultFrameMin),
+                         QString::number(DefaultFrameMax));
+    frames.remove(minKey);
+    frames.remove(maxKey);
 }
 
 void RangeFile::readRatios(QSettings &ini, Values &v) const
@@ -211,11 +237,22 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
         if (key.isEmpty())
             continue;
         const QVariant value = ini.value(key);
-        if (const std::optional<double> q = correction(value))
-            v.ratios.insert(key, *q);
-        else
+        const std::optional<double> q = correction(value);
+        if (!q) {
             v.problems << rejected(fileName, RatioGroup, key, value, QStringLiteral("a finite number of 0 or more"),
                                    QString::number(DefaultRatio));
+            continue;
+        }
+        // Asked for as five whole numbers written plainly; any other key is never asked for.
+        const QStringList parts = key.split(QLatin1Char('_'));
+        if (parts.size() != int(RatioKey().size()))
+            continue;
+        RatioKey numbers{};
+        bool ok = true;
+        for (int i = 0; i < parts.size() && ok; ++i)
+            numbers[size_t(i)] = parts.at(i).toInt(&ok);
+        if (ok && key == QString::asprintf("%d_%d_%d_%d_%d", numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]))
+            v.ratios[numbers] = *q;
     }
     ini.endGroup();
 }
@@ -229,7 +266,7 @@ void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
             continue; // the panel never reads a speed outside the table
         const QVariant value = ini.value(key);
         if (const std::optional<int> timeout = wholeNumber(value, 0, SerialTimeoutHighest))
-            v.serialTimeouts.insert(key, *timeout);
+            v.serialTimeouts.insert(key.toInt(), *timeout); // a speed written plainly, as tableTimeout() found
         else
             v.problems << rejected(fileName, SerialTimeoutGroup, key, value,
                                    QStringLiteral("a timeout of 0 to %1").arg(SerialTimeoutHighest),
@@ -238,47 +275,45 @@ void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
     ini.endGroup();
 }
 
-int RangeFile::frameValue(const QString &key, int fallback)
-{
-    refresh();
-    return values.frames.value(key, fallback);
-}
-
 int RangeFile::frameMin(int speed)
 {
-    return frameValue(frameKey(speed, MinSuffix), DefaultFrameMin);
+    refresh();
+    return values.frameMins.value(speed, DefaultFrameMin);
 }
 
 int RangeFile::frameMax(int speed)
 {
-    return frameValue(frameKey(speed, MaxSuffix), DefaultFrameMax);
+    refresh();
+    return values.frameMaxes.value(speed, DefaultFrameMax);
 }
 
 int RangeFile::slowReferenceFrame()
 {
-    return frameValue(frameKey(SlowReferenceSpeed, MaxSuffix), SlowReferenceFrame);
+    refresh();
+    return values.frameMaxes.value(SlowReferenceSpeed, SlowReferenceFrame);
 }
 
 int RangeFile::fastReferenceFrame()
 {
-    return frameValue(frameKey(FastReferenceSpeed, MinSuffix), FastReferenceFrame);
+    refresh();
+    return values.frameMins.value(FastReferenceSpeed, FastReferenceFrame);
 }
 
 double RangeFile::ratio(int speed, int preamble, int syncBits, int a, int b)
 {
     refresh();
-    const QString key = QString::asprintf("%d_%d_%d_%d_%d", speed, preamble, syncBits, a, b);
-    return values.ratios.value(key, DefaultRatio);
+    const auto found = values.ratios.find(RatioKey{speed, preamble, syncBits, a, b});
+    return found == values.ratios.end() ? DefaultRatio : found->second;
 }
 
 std::optional<int> RangeFile::serialTimeout(int speed)
 {
-    const QString key = QString::number(speed);
-    const std::optional<int> fallback = tableTimeout(key);
-    if (!fallback)
+    const ParamTables *tables = ParamTables::instance();
+    const int index = tables->indexOfSpeed(speed);
+    if (index < 0)
         return std::nullopt;
     refresh();
-    return values.serialTimeouts.value(key, *fallback);
+    return values.serialTimeouts.value(speed, tables->serialSpeeds.at(index).serialTimeout);
 }
 
 QStringList RangeFile::problems()

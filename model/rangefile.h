@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <optional>
 
 class QSettings;
@@ -43,6 +45,22 @@ public:
     // "diz.ini" in the working directory, as it stands at each lookup.
     static RangeFile &shared();
 
+    // While one lives, the lookups share one look at the file: a refresh of
+    // the window asks a dozen questions that should all be answered from one
+    // reading. The first lookup looks; an edit made after it is taken at the
+    // first lookup once the outermost batch has ended. Batches nest.
+    class Batch
+    {
+    public:
+        explicit Batch(RangeFile &file = shared());
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        RangeFile &file;
+    };
+
     int frameMin(int speed);
     int frameMax(int speed);
     int slowReferenceFrame();
@@ -69,10 +87,13 @@ private:
         QDateTime modified;
         bool operator==(const Stamp &other) const;
     };
+    // Speed, preamble, sync bits, a and b of a "Ratio" key ("1200_2_16_1_2").
+    using RatioKey = std::array<int, 5>;
+    // Kept as the lookups ask, by numbers: a lookup builds no key text.
     struct Values {
-        QHash<QString, int> frames;
-        QHash<QString, double> ratios;
-        QHash<QString, int> serialTimeouts;
+        QHash<int, int> frameMins, frameMaxes; // by speed
+        std::map<RatioKey, double> ratios;
+        QHash<int, int> serialTimeouts; // by speed
         QStringList problems;
     };
 
@@ -80,15 +101,16 @@ private:
     static Stamp stampOf(const QString &fileName);
     Values read(const Stamp &stamp) const;
     void readFrames(QSettings &ini, Values &v) const;
-    void dropInvertedBounds(const QString &minKey, Values &v) const;
+    void dropInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const;
     void readRatios(QSettings &ini, Values &v) const;
     void readSerialTimeouts(QSettings &ini, Values &v) const;
-    int frameValue(const QString &key, int fallback);
 
     QString fileName;
     std::optional<Stamp> stamp; // none before the first reading
     Values values;
     int readings = 0;
+    int batches = 0;        // nesting of the live batches
+    bool lookedInBatch = false;
 };
 
 // The problems and the reading count of the shared range file.

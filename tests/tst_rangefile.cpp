@@ -100,6 +100,8 @@ private slots:
     void unreadKeysAreIgnored();
     void editDuringRunIsNoticed_data();
     void editDuringRunIsNoticed();
+    void editDuringBatchCountsAfterIt_data() { editDuringRunIsNoticed_data(); }
+    void editDuringBatchCountsAfterIt();
     void anotherWorkingDirectoryIsAnotherFile();
     void sizeLimit_data();
     void sizeLimit();
@@ -218,6 +220,21 @@ void TstRangeFile::fileValues_data()
     QTest::newRow("timeout text") << QByteArray("[Serial Timeout]\n9600=x\n") << "serial timeout 9600" << 214.0
                                   << QStringList{noTimeout.arg("x")};
 
+    // The figures of a key count only written plainly, as the program would write them.
+    QTest::newRow("ratio key, leading zero") << QByteArray("[Ratio]\n019200_2_16_1_2=0.016\n") << "avg rate 19200/16"
+                                             << 23760.0 << QStringList();
+    QTest::newRow("ratio key, plus sign") << QByteArray("[Ratio]\n19200_+2_16_1_2=0.016\n") << "avg rate 19200/16"
+                                          << 23760.0 << QStringList();
+    QTest::newRow("ratio key, six figures") << QByteArray("[Ratio]\n19200_2_16_1_2_0=0.016\n")
+                                            << "avg rate 19200/16" << 23760.0 << QStringList();
+    QTest::newRow("ratio key among others") << QByteArray("[Ratio]\n19200_2_16_1_3=0.5\n19200_2_16_1_2=0.016\n"
+                                                          "9600_2_16_1_2=0.5\n")
+                                            << "avg rate 19200/16" << 26064.0 << QStringList();
+    QTest::newRow("frame key, leading zero") << QByteArray("[Frames]\n019200_max=40\n") << "frame max 19200" << 50.0
+                                             << QStringList();
+    QTest::newRow("timeout key, leading zero") << QByteArray("[Serial Timeout]\n09600=40\n") << "serial timeout 9600"
+                                               << 214.0 << QStringList();
+
     // Every problem of the file is listed, a good value next to bad ones is used.
     QTest::newRow("several") << QByteArray("[Serial Timeout]\n9600=x\n[Ratio]\n19200_2_16_1_2=nan\n"
                                            "[Frames]\n19200_max=300\n19200_min=4\n")
@@ -314,6 +331,52 @@ void TstRangeFile::editDuringRunIsNoticed()
     QCOMPARE(read->read(), valueAfter);
     QCOMPARE(rangeFileGeneration(), generation + 1);
     QCOMPARE(rangeFileProblems(), problemsAfter);
+}
+
+// The lookups of a batch share the look its first one took: an edit made
+// meanwhile counts from the first lookup after the outermost batch.
+void TstRangeFile::editDuringBatchCountsAfterIt()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, reading);
+    QFETCH(double, valueBefore);
+    QFETCH(double, valueAfter);
+    QFETCH(QStringList, problemsBefore);
+    QFETCH(QStringList, problemsAfter);
+    const Reading *read = readingNamed(reading);
+    QVERIFY2(read, qPrintable(reading));
+
+    if (!before.isEmpty())
+        QVERIFY(writeIni(before, writtenAt(1)));
+    for (const QString &problem : problemsBefore)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    int generation = 0;
+    {
+        const RangeFile::Batch outer;
+        QCOMPARE(read->read(), valueBefore);
+        generation = rangeFileGeneration();
+        if (after.isEmpty())
+            QVERIFY(QFile::remove(FileName));
+        else
+            QVERIFY(writeIni(after, writtenAt(2)));
+        {
+            const RangeFile::Batch inner;
+            QCOMPARE(read->read(), valueBefore);
+        }
+        QCOMPARE(read->read(), valueBefore);
+        QCOMPARE(rangeFileProblems(), problemsBefore);
+        QCOMPARE(rangeFileGeneration(), generation);
+    }
+    for (const QString &problem : problemsAfter)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    QCOMPARE(read->read(), valueAfter);
+    QCOMPARE(rangeFileGeneration(), generation + 1);
+    QCOMPARE(rangeFileProblems(), problemsAfter);
+    // A new batch looks again, and finds the file as the lookup before it did.
+    const RangeFile::Batch again;
+    QCOMPARE(read->read(), valueAfter);
+    QCOMPARE(rangeFileGeneration(), generation + 1);
 }
 
 // Same name, size and time in two working directories: the second one's values count.

@@ -11,11 +11,16 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
+#include <QHash>
+#include <QVector>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,7 +59,8 @@ void coverPartsToolTips(QWidget *control, const QString &toolTip)
                 continue;
             part->setProperty(CoveredToolTipProperty, part->toolTip());
         }
-        part->setToolTip(toolTip);
+        if (part->toolTip() != toolTip)
+            part->setToolTip(toolTip);
     }
 }
 
@@ -77,13 +83,147 @@ bool isNamed(const QWidget *widget, const QString &name)
     return group && group->objectName().isEmpty() && group->title() == name;
 }
 
-QList<QWidget *> controlsNamed(QWidget *root, const QString &name)
+QList<QWidget *> searchNamed(QWidget *root, const QString &name)
 {
     QList<QWidget *> found;
     for (QWidget *widget : root->findChildren<QWidget *>())
         if (isNamed(widget, name))
             found << widget;
     return found;
+}
+
+// The named controls below one root. A refresh looks up two dozen names among
+// the six hundred widgets of the panels, which build their controls once, so
+// the search is kept until the tree changes in a way that could change its
+// result: a widget that has or gets a name, or a group box, added below the
+// root, or a widget below it renamed. Widgets added without a name (the
+// channel row's rebuilt buttons) keep the search; removed or deleted ones are
+// left out as each lookup checks what it found. Group titles may change with
+// the language, so the groups found by title are compared at every lookup.
+class ControlIndex : public QObject
+{
+public:
+    // The index of `root`, made on first use and deleted with it.
+    static ControlIndex &of(QWidget *root)
+    {
+        ControlIndex *&index = indexes()[root];
+        if (!index)
+            index = new ControlIndex(root);
+        return *index;
+    }
+
+    ~ControlIndex() override { indexes().remove(root); }
+
+    QList<QWidget *> controlsNamed(const QString &name)
+    {
+        if (name.isEmpty())
+            return searchNamed(root, name); // every unnamed widget: not worth keeping
+        takeAdded();
+        if (stale)
+            rebuild();
+        QList<QWidget *> found;
+        const auto named = byName.constFind(name);
+        if (named != byName.constEnd())
+            for (const QPointer<QWidget> &widget : *named)
+                if (widget && root->isAncestorOf(widget))
+                    found << widget;
+        const int byObjectName = found.size();
+        bool byTitle = false;
+        for (const QPointer<QWidget> &widget : qAsConst(untitledGroups)) {
+            auto *group = static_cast<QGroupBox *>(widget.data());
+            if (group && group->title() == name && root->isAncestorOf(group)) {
+                found << group;
+                byTitle = true;
+            }
+        }
+        if (byTitle && byObjectName > 0) {
+            // Both kinds: back into the order of the tree.
+            std::sort(found.begin(), found.end(),
+                      [this](QWidget *a, QWidget *b) { return order.value(a) < order.value(b); });
+        }
+        return found;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The child may still be under construction: it is looked at on the next lookup.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->isWidgetType())
+                added << static_cast<QWidget *>(child);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit ControlIndex(QWidget *root) : QObject(root), root(root) { watch(root); }
+
+    static QHash<QWidget *, ControlIndex *> &indexes()
+    {
+        // Never destroyed: a panel may outlive the program's statics.
+        static auto *all = new QHash<QWidget *, ControlIndex *>;
+        return *all;
+    }
+
+    // Hears of the children `widget` gets and of its renaming.
+    void watch(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        connect(widget, &QObject::objectNameChanged, this, &ControlIndex::markStale, Qt::UniqueConnection);
+    }
+
+    // The widgets added since the last lookup, with what they hold.
+    void takeAdded()
+    {
+        const QList<QPointer<QWidget>> taken = std::exchange(added, {});
+        for (const QPointer<QWidget> &top : taken) {
+            if (!top || !root->isAncestorOf(top))
+                continue;
+            QList<QWidget *> tree = top->findChildren<QWidget *>();
+            tree.prepend(top);
+            for (QWidget *widget : qAsConst(tree)) {
+                watch(widget);
+                if (!widget->objectName().isEmpty() || qobject_cast<QGroupBox *>(widget))
+                    stale = true;
+            }
+        }
+    }
+
+    void markStale() { stale = true; }
+
+    void rebuild()
+    {
+        byName.clear();
+        untitledGroups.clear();
+        order.clear();
+        const QList<QWidget *> all = root->findChildren<QWidget *>();
+        for (int i = 0; i < all.size(); ++i) {
+            QWidget *widget = all.at(i);
+            watch(widget);
+            const QString name = widget->objectName();
+            if (!name.isEmpty())
+                byName[name].append(widget);
+            else if (qobject_cast<QGroupBox *>(widget))
+                untitledGroups.append(widget);
+            else
+                continue;
+            order.insert(widget, i);
+        }
+        stale = false;
+    }
+
+    QWidget *root;
+    bool stale = true;
+    QList<QPointer<QWidget>> added;
+    QHash<QString, QVector<QPointer<QWidget>>> byName;
+    QVector<QPointer<QWidget>> untitledGroups; // groups without an object name, named by their titles
+    QHash<const QWidget *, int> order;          // place in the tree of the widgets above
+};
+
+QList<QWidget *> controlsNamed(QWidget *root, const QString &name)
+{
+    return ControlIndex::of(root).controlsNamed(name);
 }
 
 // A group of buttons of which one is on shows none.
@@ -105,16 +245,24 @@ QLabel *captionOf(QWidget *control)
     return labels.isEmpty() ? nullptr : labels.first();
 }
 
+// A spin box says `text` in place of its minimum. Either setting lays out
+// the box's text again, so a box that says it already is left as it is.
+template <typename Spin>
+void showSpecialText(Spin *spin, const QString &text)
+{
+    const QSignalBlocker blocker(spin);
+    if (spin->specialValueText() != text)
+        spin->setSpecialValueText(text);
+    if (spin->value() != spin->minimum())
+        spin->setValue(spin->minimum());
+}
+
 void showDeviceText(QWidget *control, const QString &deviceText)
 {
     if (auto *spin = qobject_cast<QSpinBox *>(control)) {
-        const QSignalBlocker blocker(spin);
-        spin->setSpecialValueText(translated(SpecialText).arg(deviceText));
-        spin->setValue(spin->minimum());
+        showSpecialText(spin, translated(SpecialText).arg(deviceText));
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
-        const QSignalBlocker blocker(spin);
-        spin->setSpecialValueText(translated(SpecialText).arg(deviceText));
-        spin->setValue(spin->minimum());
+        showSpecialText(spin, translated(SpecialText).arg(deviceText));
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(-1);
@@ -168,7 +316,9 @@ bool holdInt(QWidget *control, int value)
         if (value < spin->minimum() || value > spin->maximum())
             return false;
         DeviceMark::clear(spin);
-        spin->setValue(value);
+        // Setting the value it shows would only lay its text out again.
+        if (spin->value() != value)
+            spin->setValue(value);
         return true;
     }
     if (auto *combo = qobject_cast<QComboBox *>(control)) {
@@ -238,7 +388,8 @@ bool showDouble(QWidget *root, const QString &name, double value, const QString 
         const double shown = QString::number(value, 'f', spin->decimals()).toDouble();
         if (std::isfinite(value) && shown >= spin->minimum() && shown <= spin->maximum()) {
             clear(spin);
-            spin->setValue(shown);
+            if (spin->value() != shown)
+                spin->setValue(shown);
         } else {
             mark(spin, deviceText);
             held = false;
@@ -252,8 +403,10 @@ void mark(QWidget *control, const QString &deviceText)
     if (!control->property(DeviceTextProperty).isValid())
         control->setProperty(SavedToolTipProperty, control->toolTip());
     control->setProperty(DeviceTextProperty, deviceText);
-    control->setToolTip(markToolTip(deviceText));
-    coverPartsToolTips(control, control->toolTip());
+    const QString toolTip = markToolTip(deviceText);
+    if (control->toolTip() != toolTip)
+        control->setToolTip(toolTip);
+    coverPartsToolTips(control, toolTip);
     showDeviceText(control, deviceText);
 }
 

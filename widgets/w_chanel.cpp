@@ -6,9 +6,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,8 +38,11 @@ W_Chanel::W_Chanel(QWidget *parent)
     outer->addWidget(group, 0, 0);
 
     group->setObjectName(QStringLiteral("Chanel"));
+    // The channel buttons' look is here, in one sheet for the whole row.
     group->setStyleSheet(QStringLiteral(
-        "QGroupBox { margin-top: 1px; padding-top: 0px; padding-bottom: 5px; margin-bottom: 5px;}"));
+        "QGroupBox { margin-top: 1px; padding-top: 0px; padding-bottom: 5px; margin-bottom: 5px;}"
+        "QPushButton { padding-left: 2px; padding-right: 2px; } "
+        "QPushButton:checked  { background-color: #2c9bf4; }"));
     group->setLayout(buttonGrid);
     buttonGrid->setSpacing(0);
     buttonGrid->setContentsMargins(5, 0, 5, 0);
@@ -54,14 +59,20 @@ W_Chanel::W_Chanel(QWidget *parent)
 
 void W_Chanel::setChannels(const QStringList *list)
 {
-    if (list && list->size() != buttons.size()) {
+    const bool rebuild = list && list->size() != buttons.size();
+    if (rebuild) {
         for (W_Pb *button : qAsConst(buttons)) {
             buttonGrid->removeWidget(button);
-            // A button added since the last event-loop pass still has a show
-            // queued by the layout; hidden explicitly, it is not shown as a
-            // window of its own once it has no parent.
+            if (button != reporting) {
+                delete button;
+                continue;
+            }
+            // The button whose report led here is still inside its own signal:
+            // it leaves the row now and is deleted once that report is over. A
+            // button added since the last event-loop pass still has a show queued
+            // by the layout; hidden explicitly, it is not shown as a window of its
+            // own once it has no parent.
             button->hide();
-            // The button may be the one whose report led here: delete it once that report is over.
             button->disconnect(this);
             button->setParent(nullptr);
             button->deleteLater();
@@ -81,7 +92,12 @@ void W_Chanel::setChannels(const QStringList *list)
 
     setChannel(current.isEmpty() ? 0 : nearestToCurrent());
 
-    buttonGrid->addWidget(label, 0, 0, 1, qMax(1, buttons.size()));
+    // The caption spans the row; placed again only when the row is new, as
+    // placing it takes it out of the layout and puts it back.
+    if (rebuild || !labelPlaced) {
+        buttonGrid->addWidget(label, 0, 0, 1, qMax(1, buttons.size()));
+        labelPlaced = true;
+    }
 }
 
 int W_Chanel::nearestToCurrent() const
@@ -133,8 +149,13 @@ void W_Chanel::slChange(bool checked)
         button->setChecked(false);
     }
     const QString text = source->fullText();
-    emit sgChanel(text);
-    emit sgTextChangeCustom(QStringLiteral("Chanel"), text);
+    {
+        // A listener may rebuild the row while the source is in its signal.
+        const QPointer<W_Pb> outer = std::exchange(reporting, source);
+        emit sgChanel(text);
+        emit sgTextChangeCustom(QStringLiteral("Chanel"), text);
+        reporting = outer;
+    }
     current = text;
     showCurrent();
 }

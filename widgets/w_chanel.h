@@ -4,6 +4,7 @@
 #include "widgets/w_qwidget.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QGridLayout;
@@ -46,6 +47,9 @@ private:
     QGridLayout *buttonGrid;
     QString current;
     QLabel *label;
+    bool labelPlaced = false;
+    // The button whose choice is being reported, while it is.
+    QPointer<W_Pb> reporting;
 };
 
 #endif // W_CHANEL_H

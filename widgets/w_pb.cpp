@@ -8,8 +8,9 @@ W_Pb::W_Pb(const QString &text, bool full)
     // never gives the button less than its size hint, so the caption is never cut.
     setMinimumHeight(30);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; } "
-                                 "QPushButton:checked  { background-color: #2c9bf4; }"));
+    // The look (narrow padding, blue when on) comes from the channel row's
+    // style sheet: one of its own per button would be parsed and matched again
+    // for every button each time a new channel plan rebuilds the row.
     setCheckable(true);
     setToolTip(tr("Channel %1: sets the radio frequency to this channel.\n"
                   "The RX filter decides how many channels fit the subband.")

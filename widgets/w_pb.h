@@ -4,7 +4,8 @@
 #include <QPushButton>
 
 // A checkable channel button standing for one channel's full text. Long
-// rows of channels get a two-line caption ("868." over "725").
+// rows of channels get a two-line caption ("868." over "725"). Its look comes
+// from the channel row (W_Chanel) it is placed in.
 class W_Pb : public QPushButton
 {
     Q_OBJECT
