@@ -156,6 +156,7 @@ STARTUP=$(awk -v a="$START" -v b="$BARE" 'BEGIN { print a / b }')
 STOCK=$(collect stock startup_ms "$STARTUP_RUNS" | median)
 SCAN=$(collect start port_scan_ms "$STARTUP_RUNS" | median)
 STOCK_RATIO=$(awk -v a="$STOCK" -v b="$BARE" 'BEGIN { print a / b }')
+FLOOR_RATIO=$(awk -v a="$START" -v b="$STOCK" 'BEGIN { print a / b }')
 STOCK_WIDGETS=$(value widgets "$WORK/stock1.res")
 IDLE=$(collect idle idle_pct | median)
 RSS=$(collect read peak_rss_kb | median)
@@ -180,6 +181,8 @@ sequence_row floorread "  READ, simulator alone" "(floor)"
 sequence_row floorwrite "  WRITE, simulator alone" "(floor)"
 row "Start-up / bare QMainWindow" "$(printf '%.2f' "$STARTUP")" "<= 1.5" "$(verdict "$STARTUP" le 1.5)" \
     "$(printf '%.1f ms / %.1f ms, median of %d; one port enumeration alone %.1f ms' "$START" "$BARE" "$STARTUP_RUNS" "$SCAN")"
+row "Start-up / stock floor" "$(printf '%.2f' "$FLOOR_RATIO")" "<= 1.3" "$(verdict "$FLOOR_RATIO" le 1.3)" \
+    "$(printf '%.1f ms / %.1f ms: the same widgets from stock, below' "$START" "$STOCK")"
 row "  same widgets, stock / bare" "$(printf '%.2f' "$STOCK_RATIO")" "(floor)" "-" \
     "$(printf '%.1f ms; %s stock widgets of the same classes in one grid, no panels or logic' "$STOCK" "$STOCK_WIDGETS")"
 row "Idle cost, share of a core" "$(printf '%.3f %%' "$IDLE")" "<= 0.5 %" "$(verdict "$IDLE" le 0.5)" \
