@@ -64,7 +64,7 @@ EOF
         t=$(basename "${src}" .cpp)
         # shellcheck disable=SC2086
         clang++ -std=c++17 -g -fPIC ${FLAGS} -I. -Ifuzz "${src}" "${BUILD}/replay/replay_main.cpp" \
-            "${BUILD}/libdizcore.a" ${QT} -o "${BUILD}/replay/${t}"
+            "${BUILD}/libdizui.a" "${BUILD}/libdizcore.a" ${QT} -o "${BUILD}/replay/${t}"
     done
 
     rm -rf "${PROFILES}"
