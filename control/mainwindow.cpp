@@ -100,7 +100,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
 {
     setWindowTitle(titleText());
 
-    auto *scrollArea = new QScrollArea;
+    scrollArea = new QScrollArea;
     scrollArea->setWidgetResizable(true);
 
     centralPanel = new W_QWidget;
@@ -251,9 +251,9 @@ QSize MainWindow::contentsSize() const
     // What the window needs to show every panel without scroll bars: the
     // scroll area asks for no more than a part of its content on its own, so
     // its share of the window's size hint is swapped for the whole content.
-    auto *area = findChild<QScrollArea *>();
-    const QSize content = scrollContent->sizeHint() + QSize(2 * area->frameWidth(), 2 * area->frameWidth());
-    const QSize others = sizeHint() - area->sizeHint();
+    const int frame = 2 * scrollArea->frameWidth();
+    const QSize content = scrollContent->sizeHint() + QSize(frame, frame);
+    const QSize others = sizeHint() - scrollArea->sizeHint();
     return (others + content).expandedTo(sizeHint()).expandedTo(minimumSizeHint());
 }
 
@@ -605,8 +605,6 @@ void MainWindow::restoreDefaults()
 {
     const RangeFile::Batch rangeFileBatch;
     rules.restoreDefaults();
-    // The frame-size slider takes the default speed's range, as a speed edit gives it.
-    showFrameRange(int(ConfigModel::DefaultSpeed));
     refreshAll();
 }
 
@@ -649,8 +647,6 @@ void MainWindow::applySettingsBlock(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeSettings(val.first()))
         return;
-    const int speed = serialSpeed();
-    showFrameRange(speed);
     refreshAll();
 }
 
@@ -716,6 +712,10 @@ void MainWindow::refreshSerial()
     DeviceMark::showInt(rs485Panel, QStringLiteral("Delay Tx-Rx"), model->delayTxRx(),
                         QString::number(model->delayTxRx()));
     setIdentByte(0, quint8(speedIndex));
+    // Whatever brought the speed (READ, file, DEFAULT or an edit), the
+    // frame-size slider offers its range; a narrower range moves the slider,
+    // and the frame size stays until the user moves it.
+    radioPanel->setDelayRange(frameMin(serialSpeed()), frameMax(serialSpeed()));
     --refreshDepth;
 }
 
@@ -770,7 +770,7 @@ void MainWindow::refreshRadio()
     if (!keepIndex)
         setIdentByte(3, f.identCode[3]);
     if (f.distancePercent)
-        radioPanel->setPercent(quint8(*f.distancePercent & 0xFF));
+        radioPanel->setPercent(quint8(*f.distancePercent));
     --refreshDepth;
 }
 
@@ -800,14 +800,6 @@ void MainWindow::showChannels(const RxFilterChoice &choice)
         radioPanel->setChannels(&labels);
         shownChannels = labels;
     }
-    --refreshDepth;
-}
-
-void MainWindow::showFrameRange(int speed)
-{
-    // A narrower range moves the slider; the frame size stays until the user moves it.
-    ++refreshDepth;
-    radioPanel->setDelayRange(frameMin(speed), frameMax(speed));
     --refreshDepth;
 }
 
@@ -896,12 +888,7 @@ void MainWindow::editWdtEnable(int val) { rules.setWdtEnable(val); }
 void MainWindow::editResetDelay(int val) { rules.setResetDelay(val); }
 void MainWindow::editStopBit(int val) { rules.setStopBit(val); }
 
-void MainWindow::editSerialDataRate(int index)
-{
-    rules.setSerialSpeed(index);
-    if (index >= 0 && index < tables->serialSpeeds.size())
-        showFrameRange(tables->speed(index));
-}
+void MainWindow::editSerialDataRate(int index) { rules.setSerialSpeed(index); }
 
 void MainWindow::toggleFreezeProtection(int wasChecked)
 {
@@ -922,7 +909,7 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
     if (show)
         QTimer::singleShot(0, this, [this] {
             scrollContent->layout()->activate();
-            findChild<QScrollArea *>()->ensureWidgetVisible(freezePanel, 0, 0);
+            scrollArea->ensureWidgetVisible(freezePanel, 0, 0);
         });
 }
 
@@ -956,7 +943,6 @@ void MainWindow::openSettings()
     // The file's bytes go into the model as they are; showing them derives nothing.
     loaded.apply(model);
     configurationSeen = true;
-    showFrameRange(serialSpeed());
     refreshAll();
     updateCommands();
     if (loaded.isComplete())

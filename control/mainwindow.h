@@ -18,6 +18,7 @@
 class ConfigModel;
 class ParamTables;
 class QProgressBar;
+class QScrollArea;
 class StatusLine;
 class CommandMenus;
 class QVBoxLayout;
@@ -116,7 +117,6 @@ private:
     void refreshSerial();
     void refreshRadio();
     void showChannels(const RadioCalc::RxFilterChoice &choice);
-    void showFrameRange(int speed);
     void finishEdit();
     void buildMenus();
     void showShortcuts();
@@ -169,6 +169,7 @@ private:
     W_Key *keyPanel;
     ConfigModel *model;
     W_ComPort *portPanel;
+    QScrollArea *scrollArea;
     W_QWidget *scrollContent;
     W_QWidget *centralPanel;
     QVBoxLayout *mainLayout;

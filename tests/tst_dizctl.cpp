@@ -703,10 +703,7 @@ void TstDizctl::showAsTheWindowShows()
     QCOMPARE(shown.value("rx_filter").toString(), window.findChild<QComboBox *>("RX Filter")->currentText());
     QCOMPARE(QStringLiteral("%1 ms").arg(shown.value("frame_time_ms").toDouble()),
              withText<QLabel>(&window, QStringLiteral("Delay:"))->parentWidget()->findChild<QLineEdit *>()->text());
-    QProgressBar *distance = nullptr;
-    for (QProgressBar *bar : window.findChildren<QProgressBar *>())
-        if (bar->format() == QLatin1String("Distance %"))
-            distance = bar;
+    QProgressBar *distance = distanceGauge(&window);
     QCOMPARE(shown.value("distance_percent").toInt(), distance->value());
     QCOMPARE(shown.value("identification_code").toString(), window.findChild<QLabel *>("NUMSET")->text());
     QCOMPARE(shown.value("channel_plan").toInt(), window.findChild<QComboBox *>("Chanel")->count());

@@ -485,10 +485,7 @@ void TstMainWindow::distanceGaugeSaturates()
     QFETCH(int, radioRate);
     QFETCH(int, txPower);
     QFETCH(int, shown);
-    QProgressBar *gauge = nullptr;
-    for (QProgressBar *bar : window->findChildren<QProgressBar *>())
-        if (bar->format() == QLatin1String("Distance %"))
-            gauge = bar;
+    QProgressBar *gauge = distanceGauge(window);
     QVERIFY(gauge);
     const int before = gauge->value();
     QVERIFY(before > 0 && before < 100);

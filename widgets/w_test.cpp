@@ -84,8 +84,8 @@ public:
     // The label sits inside the cell's margins, as a box layout of one item
     // would place it; two hundred layouts would each be activated on their
     // own whenever the strip is laid out.
-    QSize sizeHint() const override { return label->sizeHint().expandedTo(label->minimumSizeHint()) + marginsSize(); }
-    QSize minimumSizeHint() const override { return label->minimumSizeHint() + marginsSize(); }
+    QSize sizeHint() const override { return label->sizeHint().expandedTo(label->minimumSizeHint()) + Padding; }
+    QSize minimumSizeHint() const override { return label->minimumSizeHint() + Padding; }
 
     void setColour(Qt::GlobalColor c)
     {
@@ -100,7 +100,7 @@ protected:
     void resizeEvent(QResizeEvent *) override { placeLabel(); }
     bool event(QEvent *event) override
     {
-        // The label's size hint or the style's margins have changed.
+        // The label's size hint may have changed.
         if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
             placeLabel();
             updateGeometry();
@@ -112,20 +112,14 @@ private:
     void placeLabel()
     {
         // Across the row the label keeps at least its minimum width; its
-        // height is what the margins leave, as the layout would give it.
-        const QMargins m = margins();
-        const QSize room = size().shrunkBy(m);
-        label->setGeometry(m.left(), m.top(), qMax(room.width(), label->minimumSizeHint().width()), room.height());
+        // height is the cell's, as a layout would give it.
+        const int room = width() - Padding.width();
+        label->setGeometry(CellPadding, 0, qMax(room, label->minimumSizeHint().width()), height());
     }
 
     // Narrow side margins and none above and below: twenty cells at a
     // layout's margins would be wider than the panels beside the strip.
-    static QMargins margins() { return QMargins(CellPadding, 0, CellPadding, 0); }
-    static QSize marginsSize()
-    {
-        const QMargins m = margins();
-        return QSize(m.left() + m.right(), m.top() + m.bottom());
-    }
+    static constexpr QSize Padding{2 * CellPadding, 0};
 
     QLabel *label;
     Qt::GlobalColor colour = Empty;

@@ -25,4 +25,13 @@ inline QProgressBar *sequenceProgress(const QWidget *window)
     return nullptr;
 }
 
+// The radio panel's "Distance %" gauge.
+inline QProgressBar *distanceGauge(const QWidget *window)
+{
+    for (QProgressBar *p : window->findChildren<QProgressBar *>())
+        if (p->format() == QLatin1String("Distance %"))
+            return p;
+    return nullptr;
+}
+
 #endif // TESTS_LOOKUP_H
