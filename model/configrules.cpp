@@ -1,6 +1,7 @@
 #include "model/configrules.h"
 
 #include "model/configmodel.h"
+#include "model/derivedfigures.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
@@ -140,7 +141,14 @@ void ConfigRules::setSerialSpeed(int index)
     const int speed = tables->speed(index);
     model->setSpeed(quint32(speed));
     showSerialTimeoutFor(speed);
+    // The frame-size slider takes the speed's range and moves into it, which
+    // is a frame-size edit of its own.
+    const int frame = qBound(int(frameMin(speed)), int(model->frameSize()), int(frameMax(speed)));
+    if (frame != model->frameSize())
+        setFrameSize(frame);
     showAvgRateFor(model->frameSize());
+    // The plan follows the speed even when the average rate came out the same.
+    keepChannelOnPlan(DerivedFigures::planOf(*model));
 }
 
 void ConfigRules::setFrameSize(int bytes)
@@ -246,7 +254,6 @@ void ConfigRules::restoreDefaults()
         setModulationIndex(shown.modulationIndex);
     setSerialSpeed(tables->indexOfSpeed(int(ConfigModel::DefaultSpeed)));
     setRadioRate(DefaultRadioRateIndex);
-    setChannel(QString::fromLatin1(DefaultChannel));
     setRxFilter(DefaultRxFilter);
     setSyncBits(DefaultSyncBits);
     setPreambleBytes(PreambleBytes);
@@ -262,6 +269,9 @@ void ConfigRules::restoreDefaults()
     model->setResetDelay(ConfigModel::DefaultResetDelay);
     // An edit, so the radio rate, deviation and filter follow the default frame.
     setFrameSize(ConfigModel::DefaultFrameSize);
+    // Last, once the plan is the default one: the edits before it follow the
+    // plan of whatever frame size came before, and would move the channel.
+    setChannel(QString::fromLatin1(DefaultChannel));
 }
 
 // ---------------------------------------------------------------- derivations
@@ -309,10 +319,25 @@ void ConfigRules::deriveDeviation(double modulationIndex)
 
 void ConfigRules::fitRxFilter()
 {
-    const int avg =
-        calcAvgRate(serialSpeed(), PreambleBytes, PlanSyncBits, FrameStartUnits, FrameGuardUnits, model->frameSize());
-    qCDebug(lcWindow) << "maxDev:" << deviationSteps(quint64(qMax(avg, 0)), 1.0) * DeviationStepHz;
-    model->setRxBw(chooseRxFilter(maxBandwidth(avg)).rxBw);
+    const RxFilterChoice plan = DerivedFigures::planOf(*model);
+    model->setRxBw(plan.rxBw);
+    keepChannelOnPlan(plan);
+}
+
+void ConfigRules::keepChannelOnPlan(const RxFilterChoice &plan)
+{
+    // The channel row, given a plan, selects the channel nearest the one it
+    // had (the first of two equally near); selecting one is a channel edit.
+    const QList<int> kHz = ParamTables::planFrequencies(plan.channels, plan.spacingKHz);
+    if (kHz.isEmpty())
+        return;
+    const qint64 current = DerivedFigures::frequencyKHzOf(*model);
+    int nearest = 0;
+    for (int i = 1; i < kHz.size(); ++i)
+        if (qAbs(kHz.at(i) - current) < qAbs(kHz.at(nearest) - current))
+            nearest = i;
+    if (kHz.at(nearest) != current)
+        setChannel(ParamTables::channelLabel(kHz.at(nearest) / 1000.0));
 }
 
 double ConfigRules::modulationIndexForRates() const

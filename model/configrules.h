@@ -1,6 +1,8 @@
 #ifndef CONFIGRULES_H
 #define CONFIGRULES_H
 
+#include "model/radiocalc.h"
+
 #include <QString>
 
 class ConfigModel;
@@ -79,7 +81,8 @@ public:
     void setWdtEnable(int state);
     void setResetDelay(int tensOfSeconds);
     // Index into the serial-speed table; sets the speed, the serial timeout
-    // for it and the average rate. Other indexes change nothing.
+    // for it, the frame size within the speed's range, the average rate and a
+    // channel of the plan. Other indexes change nothing.
     void setSerialSpeed(int index);
     // Frame size in bytes; derives the average rate.
     void setFrameSize(int bytes);
@@ -93,7 +96,8 @@ public:
     void setPreambleBytes(int requested);
     // Synchronisation-word bits; derives the average rate.
     void setSyncBits(int bits);
-    // Average radio rate in bit/s: the rate word, the deviation and the filter.
+    // Average radio rate in bit/s: the rate word, the deviation, the filter
+    // and a channel of the filter's plan (the nearest to the frequency).
     void setAvgRate(int rate);
     // Index into the radio-rate table: rate word, prescaler, modulation type,
     // deviation and RX filter. Other indexes change nothing.
@@ -131,6 +135,7 @@ private:
     void showAvgRateFor(int frameBytes);
     void deriveDeviation(double modulationIndex);
     void fitRxFilter();
+    void keepChannelOnPlan(const RadioCalc::RxFilterChoice &plan);
     double modulationIndexForRates() const;
     void showSerialTimeoutFor(int speed);
 

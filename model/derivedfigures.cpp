@@ -10,19 +10,30 @@ using namespace RadioCalc;
 
 namespace {
 
-// The frequency as the channel buttons name it, to the nearest kHz.
-QString channelLabelOf(const ConfigModel &model)
+int serialSpeedOf(const ConfigModel &model)
 {
-    const int kHz = int(std::floor(model.fractFreq() / 65536.0 * 1000 + 0.5));
-    return ParamTables::channelLabel((qint64(model.frequencyMHz()) * 1000 + kHz) / 1000.0);
+    return int(qMin<quint32>(model.speed(), quint32(INT_MAX)));
 }
 
 } // namespace
 
+qint64 DerivedFigures::frequencyKHzOf(const ConfigModel &model)
+{
+    const int kHz = int(std::floor(model.fractFreq() / 65536.0 * 1000 + 0.5));
+    return qint64(model.frequencyMHz()) * 1000 + kHz;
+}
+
+RxFilterChoice DerivedFigures::planOf(const ConfigModel &model)
+{
+    const int planRate = calcAvgRate(serialSpeedOf(model), ConfigRules::PreambleBytes, PlanSyncBits,
+                                     FrameStartUnits, FrameGuardUnits, model.frameSize());
+    return chooseRxFilter(maxBandwidth(planRate));
+}
+
 DerivedFigures DerivedFigures::of(const ConfigModel &model)
 {
     const ParamTables *tables = ParamTables::instance();
-    const int speed = int(qMin<quint32>(model.speed(), quint32(INT_MAX)));
+    const int speed = serialSpeedOf(model);
     const int preamble = model.preambleBytes();
     const int sync = model.syncBits();
     const int frame = model.frameSize();
@@ -39,11 +50,9 @@ DerivedFigures DerivedFigures::of(const ConfigModel &model)
     if (RadioCalc::distancePercent(tables->indexOfTxPower(model.txPower()), f.radioRate, &percent))
         f.distancePercent = qBound(DistanceLowest, percent, DistanceHighest);
 
-    const int planRate =
-        calcAvgRate(speed, ConfigRules::PreambleBytes, PlanSyncBits, FrameStartUnits, FrameGuardUnits, frame);
-    f.plan = chooseRxFilter(maxBandwidth(planRate));
+    f.plan = planOf(model);
     f.channels = ParamTables::channelPlan(f.plan.channels, f.plan.spacingKHz);
-    f.channelLabel = channelLabelOf(model);
+    f.channelLabel = ParamTables::channelLabel(frequencyKHzOf(model) / 1000.0);
     for (int i = 0; i < f.channels.size() && f.channelIndex < 0; ++i)
         if (f.channels.at(i).label == f.channelLabel)
             f.channelIndex = i;

@@ -35,6 +35,10 @@ struct DerivedFigures {
     IdentCode identCode{};
 
     static DerivedFigures of(const ConfigModel &model);
+    // The RX filter and channel plan the model's serial speed and frame size call for.
+    static RadioCalc::RxFilterChoice planOf(const ConfigModel &model);
+    // The model's frequency to the nearest kHz, as the channel buttons name it.
+    static qint64 frequencyKHzOf(const ConfigModel &model);
 };
 
 #endif // DERIVEDFIGURES_H

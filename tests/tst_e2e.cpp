@@ -174,6 +174,8 @@ private slots:
     void connectShowsModem();
     void editAndWrite();
     void defaultThenWrite();
+    void speedEditKeepsTheChannelOnThePlan();
+    void editsWaitUntilTheWriteHasEnded();
     void settingsFileToSecondModem();
     void stabilityCheck();
     void dropsAndGarbledReplies();
@@ -340,6 +342,65 @@ void TstE2e::defaultThenWrite()
     QCOMPARE(channelOf(state), QStringLiteral("868.750 MHz"));
     // The blocks the window never edits go out as a fresh program holds them.
     QCOMPARE(state.mid(FsAt + FsSize), ConfigModel::startupImage().mid(ConfigModel::PropTxOffset));
+}
+
+// At 9600 bit/s the plan has ten channels 50 kHz apart: DEFAULT's 868.750 MHz
+// lies between two of them, and the speed edit takes the first, 868.725 MHz.
+void TstE2e::speedEditKeepsTheChannelOnThePlan()
+{
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+
+    app.press("DEFAULT");
+    userClick(withText<QRadioButton>(app.window(), "9600 bps"));
+    W_Pb *shown = channelButton(app.window(), QStringLiteral("868.725 MHz"));
+    QVERIFY(shown && shown->isChecked());
+    QVERIFY(app.runSequence("WRITE", QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("WRITE complete \u2014 verified"));
+    QCOMPARE(channelOf(sim.state()), QStringLiteral("868.725 MHz"));
+}
+
+// A WRITE sends the configuration as it stood when pressed: meanwhile the
+// parameters take no edit, so "verified" is said of what the panels show.
+void TstE2e::editsWaitUntilTheWriteHasEnded()
+{
+    TempWorkDir workDir;
+    SimProcess sim({"--latency", "150"}); // a slow modem: WRITE takes seconds
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    MainWindow *window = app.window();
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(FaultySequenceMs));
+    const QByteArray read = app.model();
+
+    app.press("WRITE");
+    QTRY_VERIFY(app.progress()->value() > 0);
+    auto *slower = withText<QRadioButton>(window, "2400 bps");
+    W_Pb *otherChannel = window->findChildren<W_Pb *>().last();
+    QVERIFY(!slower->isEnabled() && !otherChannel->isEnabled());
+    userClick(slower);
+    QTest::mouseClick(otherChannel, Qt::LeftButton);
+    // Whatever reaches a control anyway is refused and put back.
+    auto *delay = app.control<QSpinBox>("Delay Tx-Rx");
+    const int delayShown = delay->value();
+    delay->setValue(delayShown + 7);
+    QVERIFY(app.statusText().startsWith(QStringLiteral("Not changed")));
+    QCOMPARE(delay->value(), delayShown);
+    QCOMPARE(app.model().toHex(' '), read.toHex(' '));
+    QVERIFY(!slower->isChecked());
+
+    QVERIFY(app.waitForSequence(FaultySequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("WRITE complete \u2014 verified"));
+    QCOMPARE(sim.state().toHex(' '), app.model().toHex(' '));
+    QVERIFY(slower->isEnabled());
+    userClick(slower);
+    ConfigModel edited;
+    QVERIFY(edited.setImage(app.model()));
+    QCOMPARE(edited.speed(), 2400u);
 }
 
 void TstE2e::settingsFileToSecondModem()

@@ -3,6 +3,7 @@
 #include "control/mainwindow.h"
 #include "model/configmodel.h"
 #include "model/configrules.h"
+#include "model/derivedfigures.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
 #include "support/testsettings.h"
@@ -82,6 +83,10 @@ private slots:
     void rateEditsKeepTheIndexTheBoxesShow();
     void serialSpeedDerivesTimeoutAndRate();
     void serialTimeoutFromRangeFile();
+    void serialSpeedKeepsChannelAndFrameOnPlan_data();
+    void serialSpeedKeepsChannelAndFrameOnPlan();
+    void serialSpeedMovesToTheNearestChannel();
+    void serialSpeedClampsTheFrameIntoItsRange();
     void syncBitsAsTheBoxesHoldThem_data();
     void syncBitsAsTheBoxesHoldThem();
     void deviationBeyondItsBoxIsTheBoxLimit();
@@ -177,6 +182,67 @@ void TstRules::serialTimeoutFromRangeFile()
     ConfigModel model;
     ConfigRules(&model).setSerialSpeed(3);
     QCOMPARE(model.serialTimeout(), quint16(333));
+}
+
+void TstRules::serialSpeedKeepsChannelAndFrameOnPlan_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("speedIndex");
+    ConfigModel defaults;
+    ConfigRules(&defaults).restoreDefaults();
+    // The start-up image holds 868.000 MHz, off every plan; the unusual one a
+    // frame of 100 bytes, beyond every speed's range.
+    const QList<QPair<const char *, QByteArray>> images = {
+        {"default", defaults.image()}, {"off-plan", ConfigModel::startupImage()}, {"unusual", unusualImage()}};
+    for (const auto &image : images)
+        for (int i = 0; i < ParamTables::instance()->serialSpeeds.size(); ++i)
+            QTest::addRow("%s, %d bit/s", image.first, ParamTables::instance()->speed(i)) << image.second << i;
+}
+
+// What WRITE sends after a speed edit is a channel of the plan the new speed
+// calls for, in a frame the speed's slider offers.
+void TstRules::serialSpeedKeepsChannelAndFrameOnPlan()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(int, speedIndex);
+    ConfigModel model;
+    model.setImage(image);
+    ConfigRules(&model).setSerialSpeed(speedIndex);
+
+    const int speed = ParamTables::instance()->speed(speedIndex);
+    const DerivedFigures f = DerivedFigures::of(model);
+    QVERIFY2(f.channelIndex >= 0, qPrintable(f.channelLabel + QStringLiteral(" is not a channel of the plan")));
+    QVERIFY(model.frameSize() >= frameMin(speed) && model.frameSize() <= frameMax(speed));
+    QCOMPARE(int(model.rxBw()), int(f.plan.rxBw));
+}
+
+void TstRules::serialSpeedMovesToTheNearestChannel()
+{
+    ConfigModel model;
+    ConfigRules rules(&model);
+    rules.restoreDefaults(); // 868.750 MHz on the 19200 bit/s plan of five channels
+    rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(9600));
+    // 868.725 and 868.775 MHz of the ten-channel plan are equally near: the first wins.
+    QCOMPARE(DerivedFigures::of(model).channelLabel, QStringLiteral("868.725 MHz"));
+    QCOMPARE(int(model.frequencyMHz()), 868);
+    QCOMPARE(int(model.fractFreq()), 47513);
+
+    rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(115200));
+    QCOMPARE(DerivedFigures::of(model).channelLabel, QStringLiteral("868.950 MHz"));
+}
+
+void TstRules::serialSpeedClampsTheFrameIntoItsRange()
+{
+    QVERIFY(writeFile(QStringLiteral("diz.ini"), "[Frames]\n9600_max=8\n4800_min=30\n"));
+    ConfigModel model;
+    ConfigRules rules(&model);
+    rules.restoreDefaults(); // 16-byte frames
+    rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(9600));
+    QCOMPARE(int(model.frameSize()), 8);
+    // The rate follows the clamped frame, as the slider's report derives it.
+    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(9600, 2, 22, 1, 2, 8)));
+    rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(4800));
+    QCOMPARE(int(model.frameSize()), 30);
 }
 
 void TstRules::syncBitsAsTheBoxesHoldThem_data()
