@@ -467,18 +467,26 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
                         "\u2014 WRITE again when it is back"));
         return;
     }
-    if (!outcome.complete()) {
+    // Every write acknowledged and only read-back answers lost: written, not partial.
+    if (!outcome.complete() && !outcome.onlyReadBackUnanswered()) {
         status->warn(tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
                         "\u2014 WRITE again")
                          .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome)));
         return;
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
-    const QStringList differences = WriteReadBack::differences(writtenImage, heldReplies);
-    if (differences.isEmpty())
+    switch (WriteReadBack::verdict(writtenImage, heldReplies)) {
+    case WriteReadBack::Verdict::Verified:
         status->say(tr("WRITE complete \u2014 verified"));
-    else
-        status->warn(tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
+        break;
+    case WriteReadBack::Verdict::NotVerified:
+        status->warn(tr("WRITE sent; not verified (no answer to the read-back)"));
+        break;
+    case WriteReadBack::Verdict::Different:
+        status->warn(tr("WRITE complete, but the modem reports different: %1")
+                         .arg(WriteReadBack::differences(writtenImage, heldReplies).join(QStringLiteral(", "))));
+        break;
+    }
 }
 
 void MainWindow::startWithDefaults()

@@ -7,11 +7,20 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 BaudRate = 9600;
 
 } // namespace
+
+bool Exchange::Outcome::onlyReadBackUnanswered() const
+{
+    const auto isReadBack = [](TypeParser kind) { return WriteReadBack::kinds().contains(kind); };
+    return sequence == Sequence::Write && !silent && !cut && !unanswered.isEmpty()
+           && std::all_of(unanswered.cbegin(), unanswered.cend(), isReadBack);
+}
 
 Exchange::Exchange(ConfigModel *model, QObject *parent)
     : QObject(parent)
@@ -39,6 +48,7 @@ bool Exchange::portOpen(QString portName)
         clearParsers();
     } else if (port->open(QIODevice::ReadWrite)) {
         ++openCount;
+        portLostPending = false;
         readSettings();
     } else {
         emit sgPortError(portName, openFailure(portName));
@@ -75,6 +85,8 @@ bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &ste
     outcome = Outcome();
     outcome.sequence = sequence;
     outcome.requests = steps.size();
+    readBack.clear();
+    writtenImage = model && sequence == Sequence::Write ? model->image() : QByteArray();
     emit sgSequenceStarted(sequence);
     for (const SequenceStep &step : steps)
         addParser(step.kind, step.argument);
@@ -86,8 +98,44 @@ void Exchange::finishSequence()
 {
     if (!running)
         return;
+    if (running == Sequence::Write)
+        traceFirmwareOwnedChanges();
     running.reset();
     emit sgSequenceFinished(outcome);
+}
+
+void Exchange::traceFirmwareOwnedChanges()
+{
+    // Not the user's concern, and no reason to call a WRITE unverified, but
+    // worth having in a bug report.
+    for (const QString &change : WriteReadBack::firmwareOwnedChanges(writtenImage, readBack))
+        trace.event(QStringLiteral("read-back, not compared: %1").arg(change));
+}
+
+void Exchange::abandonSequence()
+{
+    // A modem that entered configuration mode and only lost its answer would
+    // stay there: unless the leave request went out already, it goes out
+    // once now, with no answer awaited.
+    const QByteArray leave = leaveConfigModeRequest();
+    const bool leaveDropped = std::any_of(parsers.cbegin(), parsers.cend(), [&leave](const Parser *parser) {
+        return parser->kind() == TypeParser::ConfigMode && parser->request() == leave;
+    });
+    dropQueue();
+    if (leaveDropped)
+        sendLeaveConfigMode();
+    finishSequence();
+}
+
+void Exchange::sendLeaveConfigMode()
+{
+    if (!port->isOpen() || portLostPending)
+        return;
+    const QByteArray request = leaveConfigModeRequest();
+    trace.event(QStringLiteral("given up: leaving configuration mode, no answer awaited"));
+    trace.sent(TypeParser::ConfigMode, request, false);
+    port->write(request);
+    port->flush();
 }
 
 bool Exchange::isTestRunning() const
@@ -223,6 +271,8 @@ void Exchange::slReadyRead()
     }
     if (running)
         ++outcome.answered;
+    if (deliver && running == Sequence::Write && WriteReadBack::kinds().contains(kind))
+        readBack.insert(kind, fields);
     removeHead();
     const bool last = parsers.isEmpty();
     if (!last)
@@ -250,8 +300,7 @@ void Exchange::slTimeout()
         outcome.unanswered << head->kind();
         if (outcome.answered == 0) {
             outcome.silent = true;
-            dropQueue();
-            finishSequence();
+            abandonSequence();
             return;
         }
     }
@@ -332,6 +381,7 @@ void Exchange::onPortError(QSerialPort::SerialPortError error)
         || (error != QSerialPort::ResourceError && error != QSerialPort::ReadError))
         return;
     trace.event(QStringLiteral("port lost: %1").arg(port->errorString()));
+    portLostPending = true;
     // Closing from inside the port's own notification is unsafe; do it once that has returned.
     const quint32 opening = openCount;
     QMetaObject::invokeMethod(

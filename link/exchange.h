@@ -3,6 +3,7 @@
 
 #include "link/requestcatalogue.h"
 #include "link/traffictrace.h"
+#include "link/writereadback.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -40,6 +41,9 @@ public:
         bool portLost = false; // went away, rather than closed by the user
 
         bool complete() const { return !silent && !cut && unanswered.isEmpty(); }
+        // A WRITE whose every write was acknowledged, with only read-back
+        // replies missing: the modem holds what was sent, not verified.
+        bool onlyReadBackUnanswered() const;
     };
 
     // WRITE sends `model`'s bytes as they stand when it is queued.
@@ -104,6 +108,9 @@ private slots:
 private:
     bool queueSequence(Sequence sequence, const QVector<SequenceStep> &steps);
     void finishSequence();
+    void abandonSequence();
+    void sendLeaveConfigMode();
+    void traceFirmwareOwnedChanges();
     // Why the port of that name (as the user chose it) did not open.
     QString openFailure(const QString &name) const;
     void removeHead();
@@ -122,9 +129,14 @@ private:
     TrafficTrace trace;
     std::optional<Sequence> running;
     Outcome outcome;
+    // WRITE's image and its read-back, for what the trace says of the bytes
+    // the modem's firmware owns.
+    QByteArray writtenImage;
+    WriteReadBack::Replies readBack;
     quint16 progressTotal = 0;
     double intervalScale = 1.0;
     quint32 openCount = 0; // tells a stale lost-port notice from the current opening
+    bool portLostPending = false; // the port went away; it is closed once its notice has returned
 };
 
 Q_DECLARE_METATYPE(Exchange::Outcome)

@@ -127,7 +127,7 @@ QByteArray addressCharacter(quint8 address)
 const QVector<SequenceStep> &readSequence()
 {
     static const QVector<SequenceStep> steps = {
-        {TypeParser::ConfigMode, QByteArray(1, '\x01')},
+        {TypeParser::ConfigMode, QByteArray(1, EnterConfigMode)},
         {TypeParser::ReadRfVersion, {}},
         {TypeParser::ReadFirmware, {}},
         {TypeParser::ReadSettings, {}},
@@ -136,7 +136,7 @@ const QVector<SequenceStep> &readSequence()
         {TypeParser::ReadPropTx, {}},
         {TypeParser::ReadPropRx, {}},
         {TypeParser::ReadFs, {}},
-        {TypeParser::ConfigMode, QByteArray(1, '\x00')},
+        {TypeParser::ConfigMode, QByteArray(1, LeaveConfigMode)},
     };
     return steps;
 }
@@ -144,7 +144,7 @@ const QVector<SequenceStep> &readSequence()
 const QVector<SequenceStep> &writeSequence()
 {
     static const QVector<SequenceStep> steps = {
-        {TypeParser::ConfigMode, QByteArray(1, '\x01')},
+        {TypeParser::ConfigMode, QByteArray(1, EnterConfigMode)},
         {TypeParser::WriteSettings, {}},
         {TypeParser::WriteSettingsAlt, {}},
         {TypeParser::WriteRadioSetup, {}},
@@ -158,10 +158,17 @@ const QVector<SequenceStep> &writeSequence()
         {TypeParser::ReadFs, {}},
         {TypeParser::ReadPropTx, {}},
         {TypeParser::ReadPropRx, {}},
-        {TypeParser::ConfigMode, QByteArray(1, '\x00')},
+        {TypeParser::ConfigMode, QByteArray(1, LeaveConfigMode)},
         {TypeParser::WriteFinish, {}},
     };
     return steps;
+}
+
+QByteArray leaveConfigModeRequest()
+{
+    RequestInputs inputs;
+    inputs.argument = QByteArray(1, LeaveConfigMode);
+    return makeRequestSpec(TypeParser::ConfigMode, inputs).request;
 }
 
 const char *typeParserName(TypeParser kind)

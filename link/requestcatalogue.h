@@ -71,6 +71,13 @@ RequestSpec makeRequestSpec(TypeParser kind, const RequestInputs &inputs);
 QByteArray testPollRequest(quint8 address);
 QByteArray testPollAnswer(quint8 address);
 
+// ConfigMode's argument.
+constexpr char EnterConfigMode = 0x01;
+constexpr char LeaveConfigMode = 0x00;
+
+// The request that leaves configuration mode.
+QByteArray leaveConfigModeRequest();
+
 // One request of a sequence: its kind and, for ConfigMode, the argument.
 struct SequenceStep
 {

@@ -8,26 +8,26 @@
 
 namespace {
 
-// Bytes 2 and 3 of a radio command block are its status, which the radio
-// controller fills in when it runs the command: they may differ on any modem.
-constexpr int StatusFirst = 2;
-constexpr int StatusLast = 3;
-
-struct RadioBlock {
+struct ReadBackBlock {
     TypeParser kind;
+    RadioBlock block;
     const char *name;
     int offset;
     int size;
 };
 
-const RadioBlock RadioBlocks[] = {
-    {TypeParser::ReadRadioSetup, QT_TRANSLATE_NOOP("WriteReadBack", "radio setup block"), ConfigModel::RadioSetupOffset, RadioSetupSize},
-    {TypeParser::ReadFs, QT_TRANSLATE_NOOP("WriteReadBack", "frequency block"), ConfigModel::FsOffset, FsSize},
-    {TypeParser::ReadPropTx, QT_TRANSLATE_NOOP("WriteReadBack", "transmit block"), ConfigModel::PropTxOffset, PropTxSize},
-    {TypeParser::ReadPropRx, QT_TRANSLATE_NOOP("WriteReadBack", "receive block"), ConfigModel::PropRxOffset, PropRxSize},
+const ReadBackBlock RadioBlocks[] = {
+    {TypeParser::ReadRadioSetup, RadioBlock::RadioSetup, QT_TRANSLATE_NOOP("WriteReadBack", "radio setup block"),
+     ConfigModel::RadioSetupOffset, RadioSetupSize},
+    {TypeParser::ReadFs, RadioBlock::Fs, QT_TRANSLATE_NOOP("WriteReadBack", "frequency block"), ConfigModel::FsOffset,
+     FsSize},
+    {TypeParser::ReadPropTx, RadioBlock::PropTx, QT_TRANSLATE_NOOP("WriteReadBack", "transmit block"),
+     ConfigModel::PropTxOffset, PropTxSize},
+    {TypeParser::ReadPropRx, RadioBlock::PropRx, QT_TRANSLATE_NOOP("WriteReadBack", "receive block"),
+     ConfigModel::PropRxOffset, PropRxSize},
 };
 
-QString blockName(const RadioBlock &block)
+QString blockName(const ReadBackBlock &block)
 {
     return QCoreApplication::translate("WriteReadBack", block.name);
 }
@@ -37,16 +37,26 @@ QString hexByte(char c)
     return QStringLiteral("0x") + QString::number(quint8(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
-// "transmit block: 20 bytes differ, the first at byte 4 (0x00 → 0xA5)", or
-// nothing when the block came back as it was sent.
-QString blockDifference(const RadioBlock &block, const QByteArray &sent, const QByteArray &back)
+QByteArray sentBlock(const QByteArray &image, const ReadBackBlock &block)
 {
-    if (back.size() != block.size)
-        return QCoreApplication::translate("WriteReadBack", "%1 not read back").arg(blockName(block));
+    return image.mid(block.offset, block.size);
+}
+
+// The block as the modem reported it; empty when it did not come back whole.
+QByteArray backBlock(const WriteReadBack::Replies &replies, const ReadBackBlock &block)
+{
+    const QByteArray back = replies.value(block.kind).value(0);
+    return back.size() == block.size ? back : QByteArray();
+}
+
+// "transmit block: 20 bytes differ, the first at byte 6 (0x00 → 0xA5)", or
+// nothing when the block came back as it was sent, firmware-owned bytes aside.
+QString blockDifference(const ReadBackBlock &block, const QByteArray &sent, const QByteArray &back)
+{
     int count = 0;
     int first = -1;
     for (int i = 0; i < block.size; ++i) {
-        if ((i >= StatusFirst && i <= StatusLast) || sent[i] == back[i])
+        if (sent[i] == back[i] || firmwareOwnedAt(block.block, i))
             continue;
         ++count;
         if (first < 0)
@@ -64,6 +74,61 @@ QString blockDifference(const RadioBlock &block, const QByteArray &sent, const Q
         .arg(change);
 }
 
+// Everything said about the read-back, in the order it is said, and whether
+// something came back different or did not come back at all.
+struct Comparison {
+    QStringList said;
+    bool different = false;
+    bool missing = false;
+
+    void notReadBack(const QString &text)
+    {
+        said << text;
+        missing = true;
+    }
+    void differs(const QStringList &texts)
+    {
+        said << texts;
+        different = different || !texts.isEmpty();
+    }
+};
+
+Comparison compare(const QByteArray &sentImage, const WriteReadBack::Replies &replies)
+{
+    Comparison result;
+    ConfigModel sent;
+    sent.setImage(sentImage);
+    ConfigModel reported;
+    reported.setImage(sentImage);
+    if (!reported.takeSettings(replies.value(TypeParser::ReadSettings).value(0)))
+        result.notReadBack(QCoreApplication::translate("WriteReadBack", "device settings not read back"));
+    reported.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
+    reported.takeFs(replies.value(TypeParser::ReadFs).value(0));
+    result.differs(fieldDifferences(sent, reported));
+
+    // The named fields say it in the user's terms; the bytes of a radio
+    // block that no field names are said only when those all agree, so one
+    // cause is not said twice.
+    const bool namedAgree = !result.different;
+    for (const ReadBackBlock &block : RadioBlocks) {
+        const QByteArray back = backBlock(replies, block);
+        if (back.isEmpty()) {
+            result.notReadBack(QCoreApplication::translate("WriteReadBack", "%1 not read back").arg(blockName(block)));
+            continue;
+        }
+        const bool named = block.kind == TypeParser::ReadRadioSetup || block.kind == TypeParser::ReadFs;
+        const QString difference = blockDifference(block, sentBlock(sentImage, block), back);
+        if (!difference.isEmpty() && (namedAgree || !named))
+            result.differs({difference});
+    }
+    return result;
+}
+
+QString hexBytes(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
 } // namespace
 
 const QVector<TypeParser> &WriteReadBack::kinds()
@@ -73,29 +138,40 @@ const QVector<TypeParser> &WriteReadBack::kinds()
     return read;
 }
 
-QStringList WriteReadBack::differences(const QByteArray &sentImage, const QMap<TypeParser, QByteArrayList> &replies)
+QStringList WriteReadBack::differences(const QByteArray &sentImage, const Replies &replies)
 {
-    ConfigModel sent;
-    sent.setImage(sentImage);
-    ConfigModel reported;
-    reported.setImage(sentImage);
-    QStringList found;
-    if (!reported.takeSettings(replies.value(TypeParser::ReadSettings).value(0)))
-        found << QCoreApplication::translate("WriteReadBack", "device settings not read back");
-    reported.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
-    reported.takeFs(replies.value(TypeParser::ReadFs).value(0));
-    found << fieldDifferences(sent, reported);
+    return compare(sentImage, replies).said;
+}
 
-    // The named fields say it in the user's terms; the bytes of a radio
-    // block that no field names are said only when those all agree, so one
-    // cause is not said twice.
-    const bool namedAgree = found.isEmpty();
-    for (const RadioBlock &block : RadioBlocks) {
-        const bool named = block.kind == TypeParser::ReadRadioSetup || block.kind == TypeParser::ReadFs;
-        const QString difference = blockDifference(block, sentImage.mid(block.offset, block.size),
-                                                   replies.value(block.kind).value(0));
-        if (!difference.isEmpty() && (namedAgree || !named))
-            found << difference;
+WriteReadBack::Verdict WriteReadBack::verdict(const QByteArray &sentImage, const Replies &replies)
+{
+    const Comparison c = compare(sentImage, replies);
+    if (c.different)
+        return Verdict::Different;
+    return c.missing ? Verdict::NotVerified : Verdict::Verified;
+}
+
+QStringList WriteReadBack::firmwareOwnedChanges(const QByteArray &sentImage, const Replies &replies)
+{
+    QStringList lines;
+    for (const ReadBackBlock &block : RadioBlocks) {
+        const QByteArray back = backBlock(replies, block);
+        if (back.isEmpty())
+            continue;
+        const QByteArray sent = sentBlock(sentImage, block);
+        for (const FirmwareOwnedBytes &range : FirmwareOwned) {
+            if (range.block != RadioBlock::Any && range.block != block.block)
+                continue;
+            const int length = range.last - range.first + 1;
+            const QByteArray was = sent.mid(range.first, length);
+            const QByteArray is = back.mid(range.first, length);
+            if (was != is)
+                lines << QStringLiteral("%1 %2 (bytes %3-%4): %5 -> %6")
+                             .arg(QLatin1String(block.name), QLatin1String(range.name))
+                             .arg(range.first)
+                             .arg(range.last)
+                             .arg(hexBytes(was), hexBytes(is));
+        }
     }
-    return found;
+    return lines;
 }

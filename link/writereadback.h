@@ -12,15 +12,30 @@
 // that was sent. Used by the window and by dizctl, so both call the same
 // write verified.
 struct WriteReadBack {
+    using Replies = QMap<TypeParser, QByteArrayList>;
+
     // The read kinds whose replies a WRITE sequence collects after WriteDone.
     static const QVector<TypeParser> &kinds();
 
     // Empty when the modem holds what was sent. Otherwise, in the user's
     // terms: each named field that differs ("parity 2 → 1"), any other
     // differing byte of the device settings, and the radio blocks that differ
-    // byte by byte (their status words aside, which the radio controller
-    // writes itself). A block that did not come back counts as different.
-    static QStringList differences(const QByteArray &sentImage, const QMap<TypeParser, QByteArrayList> &replies);
+    // byte by byte. The bytes the radio controller's firmware owns (status
+    // word, pointers, start time: FirmwareOwned) are not compared. A block
+    // that did not come back counts as different.
+    static QStringList differences(const QByteArray &sentImage, const Replies &replies);
+
+    enum class Verdict {
+        Verified,    // every block came back as it was sent
+        NotVerified, // some blocks did not come back; those that did are as sent
+        Different,   // a block that came back is not what was sent
+    };
+    static Verdict verdict(const QByteArray &sentImage, const Replies &replies);
+
+    // The firmware-owned bytes that came back other than they were sent, one
+    // line each, for the traffic trace: "transmit block packet pointer
+    // (bytes 20-23): 00 00 00 00 -> 34 12 00 20".
+    static QStringList firmwareOwnedChanges(const QByteArray &sentImage, const Replies &replies);
 };
 
 #endif // WRITEREADBACK_H

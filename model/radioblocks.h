@@ -35,4 +35,32 @@ constexpr int Frequency = 14; // u16, whole MHz
 constexpr int FractFreq = 16; // u16, 1/65536 MHz
 } // namespace FsField
 
+// The radio blocks, as the bytes the radio controller's firmware owns name them.
+enum class RadioBlock { Any, RadioSetup, Fs, PropTx, PropRx };
+
+// A run of bytes in a radio block, `first` to `last` inclusive.
+struct FirmwareOwnedBytes {
+    RadioBlock block; // Any: the same bytes in all four blocks
+    int first;
+    int last;
+    const char *name;
+};
+
+// Bytes the radio controller fills in itself when it runs a command, or that
+// point into the modem's own memory: a modem may hold anything there, so what
+// it reports back in them says nothing about what was written.
+inline constexpr FirmwareOwnedBytes FirmwareOwned[] = {
+    // block                 first last  name
+    {RadioBlock::Any,         2,    3,   "status word"},
+    {RadioBlock::Any,         4,    7,   "next operation pointer"},
+    {RadioBlock::Any,         8,    11,  "start time"},
+    {RadioBlock::RadioSetup,  28,   31,  "override pointer"},
+    {RadioBlock::PropTx,      20,   23,  "packet pointer"},
+    {RadioBlock::PropRx,      28,   31,  "receive queue pointer"},
+    {RadioBlock::PropRx,      32,   35,  "output pointer"},
+};
+
+// The range of FirmwareOwned that holds byte `offset` of `block`, or null.
+const FirmwareOwnedBytes *firmwareOwnedAt(RadioBlock block, int offset);
+
 #endif // RADIOBLOCKS_H

@@ -78,6 +78,8 @@ private slots:
     void requestLeavesAtOnce();
     void writeSendsCurrentBlocks();
     void silentModemResendsThenGivesUp();
+    void givingUpLeavesConfigMode_data();
+    void givingUpLeavesConfigMode();
     void stabilityCheckCyclesAddresses();
     void stabilityCheckWithUnusableList();
     void progressWithoutSequence_data();
@@ -243,7 +245,8 @@ void TstExchange::silentModemResendsThenGivesUp()
     QCOMPARE(modem->pty.received(), hex("00 01 00 01"));
 
     // Given up after the second interval: a modem that does not answer the
-    // first request is not there, so nothing else is sent and the READ ends.
+    // first request is not there, so nothing else of the READ is sent; only
+    // the leave request, in case it did enter configuration mode.
     QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
     QVERIFY(finished.wait(5 * interval));
     QVERIFY(clock.elapsed() >= 2 * interval * 9 / 10);
@@ -253,9 +256,44 @@ void TstExchange::silentModemResendsThenGivesUp()
     QCOMPARE(outcome.unanswered, QList<TypeParser>{TypeParser::ConfigMode});
     QCOMPARE(exchange->countParsers(), 0);
     QVERIFY(exchange->isOpen()); // the user may power the modem and READ again
-    QVERIFY(!modem->pty.waitForReceived(5, 2 * interval));
-    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01").toHex(' '));
+    QVERIFY(!modem->pty.waitForReceived(7, 2 * interval));
+    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01 00 00").toHex(' '));
     QCOMPARE(progressValues(*progress), (QList<int>{0}));
+}
+
+// A modem that entered configuration mode but whose answers are lost: giving
+// up leaves configuration mode with one request, neither resent nor counted.
+void TstExchange::givingUpLeavesConfigMode_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("READ") << false;
+    QTest::newRow("WRITE") << true;
+}
+
+void TstExchange::givingUpLeavesConfigMode()
+{
+    QFETCH(bool, write);
+    const double scale = 0.05;
+    const int interval = int(OrdinaryInterval * scale);
+    if (write) {
+        openAfterRead();
+        modem->clearAnswers(); // from here on nothing the modem says arrives
+    }
+    exchange->setIntervalScale(scale);
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(write ? exchange->writeSettings() : open());
+
+    QVERIFY(finished.wait(10 * interval));
+    QVERIFY(modem->pty.waitForReceived(6, interval));
+    QVERIFY(!modem->pty.waitForReceived(7, 3 * interval)); // no resend follows
+    QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01 00 00").toHex(' '));
+    const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.at(0).at(0));
+    QVERIFY(outcome.silent);
+    QCOMPARE(outcome.answered, 0);
+    QCOMPARE(outcome.unanswered, QList<TypeParser>{TypeParser::ConfigMode});
+    QCOMPARE(progressValues(*progress), (QList<int>{0}));
+    QCOMPARE(exchange->countParsers(), 0);
+    QVERIFY(!exchange->isSequenceRunning());
 }
 
 void TstExchange::stabilityCheckCyclesAddresses()

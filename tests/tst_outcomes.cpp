@@ -8,6 +8,7 @@
 #include "support/bytes.h"
 #include "support/fakemodem.h"
 #include "support/simprocess.h"
+#include "support/storingmodem.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
@@ -60,9 +61,12 @@ private slots:
     void missingPortSaysSo();
     void modemStoringSomethingElse();
     void modemGoneDuringWrite();
+    void firmwareAddressesAreNotDifferences();
+    void lostReadBackIsNotVerified();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void shortFileSaysWhatItLoaded();
+    void longFileSaysWhatItIgnored();
     void savesSayWhereOrWhyNot();
     void traceNamesEveryExchange();
 
@@ -122,8 +126,14 @@ void TstOutcomes::silentModemFoundInSeconds()
              qPrintable(app.statusText()));
     QVERIFY(app.statusText().contains(QStringLiteral("ConfigMode, 2 tries")));
     QVERIFY(isWarning(app));
-    // Nothing after the first request was sent; the port stays open for another READ.
-    QCOMPARE(sim.requestCount(QByteArray()), 2);
+    // Nothing of the READ after its first request was sent, only one request
+    // to leave configuration mode; the port stays open for another READ.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requestCount(QByteArray()), 3, 2000);
+    QCOMPARE(sim.requestCount(hex("00 01")), 2);
+    QByteArray lastRequest;
+    for (const SimProcess::LogEntry &entry : sim.log())
+        lastRequest = entry.direction == ">>" ? entry.bytes : lastRequest;
+    QCOMPARE(lastRequest.toHex(' '), hex("00 00").toHex(' '));
     QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Disconnect"));
     QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
     QVERIFY(!app.button(QStringLiteral("WRITE"))->isEnabled());
@@ -207,6 +217,52 @@ void TstOutcomes::modemGoneDuringWrite()
     QVERIFY(app.progress()->value() < 100);
 }
 
+void TstOutcomes::firmwareAddressesAreNotDifferences()
+{
+    TempWorkDir workDir;
+    StoringModem modem;
+    modem.keepOwnAddresses();
+    AppUnderTest app(modem.pty.slavePath());
+    const QString tracePath = files.filePath(QStringLiteral("own-addresses.trace"));
+    StartOptions options;
+    options.traceFile = tracePath;
+    applyStartOptions(app.objects(), options);
+    QVERIFY(app.connectTo(modem.pty.slavePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+
+    QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("WRITE complete \u2014 verified"));
+    QVERIFY(!isWarning(app));
+    // What the firmware keeps there is in the trace, for a bug report.
+    const QString trace = QString::fromUtf8(fileBytes(tracePath));
+    QVERIFY2(trace.contains(QStringLiteral("read-back, not compared: transmit block packet pointer (bytes 20-23): "
+                                           "00 00 00 00 -> 00 21 00 20")),
+             qPrintable(trace));
+    QVERIFY(trace.contains(QStringLiteral("read-back, not compared: receive block output pointer (bytes 32-35)")));
+}
+
+void TstOutcomes::lostReadBackIsNotVerified()
+{
+    // Every write acknowledged and stored; no read-back answered.
+    TempWorkDir workDir;
+    StoringModem modem;
+    modem.loseReadBacks(hex("10 30 31 32 33"));
+    AppUnderTest app(modem.pty.slavePath());
+    app.objects().exchange->setIntervalScale(0.05);
+    QVERIFY(app.connectTo(modem.pty.slavePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(QMetaObject::invokeMethod(app.window(), "slValueChange", Q_ARG(QString, QStringLiteral("Parity")),
+                                      Q_ARG(int, 2)));
+    const QByteArray edited = app.model();
+
+    app.press(QStringLiteral("WRITE"));
+    QVERIFY(app.waitForSequenceEnd(QuickSequenceMs));
+    QCOMPARE(app.statusText(), QStringLiteral("WRITE sent; not verified (no answer to the read-back)"));
+    QVERIFY(isWarning(app));
+    QCOMPARE(modem.sim.image().toHex(' '), edited.toHex(' '));
+    QCOMPARE(app.model(), edited);
+}
+
 void TstOutcomes::refusedFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -214,7 +270,7 @@ void TstOutcomes::refusedFilesChangeNothing_data()
     QTest::newRow("picture") << hex("89 50 4E 47 0D 0A 1A 0A") + QByteArray(140, 'x') << "command number";
     QTest::newRow("three bytes") << QByteArray("abc") << "too short";
     QTest::newRow("empty") << QByteArray() << "empty";
-    QTest::newRow("too long") << ConfigModel::startupImage() + "x" << "longer than 148";
+    QTest::newRow("over 64 KiB") << ConfigModel::startupImage() + QByteArray(64 * 1024, 'x') << "larger than 65536";
 }
 
 void TstOutcomes::refusedFilesChangeNothing()
@@ -247,6 +303,21 @@ void TstOutcomes::shortFileSaysWhatItLoaded()
     app.press(QStringLiteral("Open Settings"));
     QVERIFY2(app.statusText().contains(QStringLiteral("holds only device settings")), qPrintable(app.statusText()));
     QCOMPARE(app.model(), settings + before.mid(ConfigModel::SettingsSize));
+}
+
+void TstOutcomes::longFileSaysWhatItIgnored()
+{
+    TempWorkDir workDir;
+    const QString path = files.filePath(QStringLiteral("long.diz"));
+    const QByteArray image =
+        settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 214) + ConfigModel::startupImage().mid(ConfigModel::SettingsSize);
+    QVERIFY(putFile(path, image + QByteArray(1000 - image.size(), 'x')));
+    AppUnderTest app{QString()};
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return path; });
+    app.press(QStringLiteral("Open Settings"));
+    QCOMPARE(app.statusText(), QStringLiteral("Opened settings %1 (bytes past the settings ignored: 852)")
+                                   .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(app.model(), image);
 }
 
 void TstOutcomes::savesSayWhereOrWhyNot()

@@ -198,6 +198,10 @@ Qt %2 (собрано с %3)
         <translation>ЗАПИСЬ завершена, но модем сообщает другие значения: %1</translation>
     </message>
     <message>
+        <source>WRITE sent; not verified (no answer to the read-back)</source>
+        <translation>ЗАПИСЬ отправлена; не проверено (нет ответа на обратное чтение)</translation>
+    </message>
+    <message>
         <source>Default configuration shown — WRITE sends it to the modem</source>
         <translation>Показана конфигурация по умолчанию — ЗАПИСЬ отправит её в модем</translation>
     </message>

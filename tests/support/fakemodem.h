@@ -24,6 +24,8 @@ public:
 
     void answer(const QByteArray &request, const QByteArrayList &chunks) { replies.append({request, chunks}); }
     void answer(const QByteArray &request, const QByteArray &reply) { answer(request, QByteArrayList{reply}); }
+    // From now on every request goes unanswered.
+    void clearAnswers() { replies.clear(); }
 
     PtyPeer pty;
 

@@ -63,7 +63,8 @@ void PortSession::onSequenceFinished(const Exchange::Outcome &result)
 {
     if (done)
         return;
-    if (!result.complete()) {
+    // Only read-back answers lost: every write was acknowledged, so it is said as written, not verified.
+    if (!result.complete() && !result.onlyReadBackUnanswered()) {
         finish(failureStatus(result), failureText(result));
         return;
     }
@@ -107,12 +108,19 @@ void PortSession::afterRead()
 void PortSession::verifyWrite()
 {
     // What the modem reports back, against what was sent.
-    const QStringList differences = WriteReadBack::differences(written, replies);
-    if (differences.isEmpty())
+    switch (WriteReadBack::verdict(written, replies)) {
+    case WriteReadBack::Verdict::Verified:
         finish(ExitStatus::Ok, tr("WRITE complete \u2014 verified"));
-    else
+        break;
+    case WriteReadBack::Verdict::NotVerified:
+        finish(ExitStatus::NoAnswer, tr("WRITE sent; not verified (no answer to the read-back)"));
+        break;
+    case WriteReadBack::Verdict::Different:
         finish(ExitStatus::VerifyMismatch,
-               tr("WRITE complete, but the modem reports different: %1").arg(differences.join(QStringLiteral(", "))));
+               tr("WRITE complete, but the modem reports different: %1")
+                   .arg(WriteReadBack::differences(written, replies).join(QStringLiteral(", "))));
+        break;
+    }
 }
 
 void PortSession::startCheck()
