@@ -275,8 +275,9 @@ const Span Speed{0, 4}, TestAddress{8, 9}, SerialTimeout{10, 12}, DelayTxRx{12, 
 const Span Modulation{SetupAt + 14, SetupAt + 16}, SymbolRate{SetupAt + 16, SetupAt + 20},
     RxBw{SetupAt + 20, SetupAt + 21}, FormatConf{SetupAt + 22, SetupAt + 23}, TxPower{SetupAt + 26, SetupAt + 28},
     Frequency{FsAt + 14, FsAt + 18};
-// What a radio-rate change derives: the rate word, the deviation and the filter.
-const Spans RateChain{SymbolRate, Modulation, RxBw};
+// What a radio-rate change derives: the rate word, the deviation, the filter
+// and, for a frequency off the filter's channel plan, the nearest channel.
+const Spans RateChain{SymbolRate, Modulation, RxBw, Frequency};
 
 QString changedOutside(const QByteArray &before, const QByteArray &after, const Spans &allowed)
 {
@@ -317,10 +318,11 @@ void TstInvariants::editsChangeOnlyWhatTheyDerive_data()
     row("power", "int", "Power", 3, {TxPower});
     row("rx filter", "int", "RX Filter", 5, {RxBw});
     row("channel", "text", "Chanel", QStringLiteral("868.775 MHz"), {Frequency});
-    row("modulation index", "double", "Modulation Index", 0.7, {Modulation, RxBw});
+    row("modulation index", "double", "Modulation Index", 0.7, {Modulation, RxBw, Frequency});
     row("frame size", "int", "Frame size", 30, Spans{FrameSize} + RateChain);
     row("radio rate", "int", "Radio Data Rate", 1, RateChain);
-    row("serial rate", "int", "Serial Data Rate", 2, Spans{Speed, SerialTimeout} + RateChain);
+    // The frame of 100 bytes is beyond the slider's range for any speed: the slider moves into it.
+    row("serial rate", "int", "Serial Data Rate", 2, Spans{Speed, SerialTimeout, FrameSize} + RateChain);
     row("quality", "int", "Quality", 24, Spans{FormatConf} + RateChain);
 }
 
