@@ -74,6 +74,7 @@ const QString ReportsDifferent = QStringLiteral("WRITE complete, but the modem r
 const QStringList NotVerified = {
     QStringLiteral("The modem went away during WRITE"),
     QStringLiteral("WRITE incomplete"),
+    QStringLiteral("WRITE sent; not verified"),
     QStringLiteral("No answer from the modem on "),
 };
 
