@@ -10,6 +10,7 @@
 #include "model/radiocalc.h"
 #include "model/rangefile.h"
 #include "model/settingsfile.h"
+#include "model/valuetexts.h"
 #include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
@@ -736,10 +737,8 @@ void MainWindow::refreshRadio()
     const DerivedFigures f = DerivedFigures::of(*model);
     const int deviationHz = model->deviationSteps() * DeviationStepHz;
     DeviceMark::showInt(radio, QStringLiteral("Deviation"), deviationHz, tr("%1 Hz").arg(deviationHz));
-    const quint8 rxBw = model->rxBw();
-    const bool filterCode = (rxBw & 0xF0) == RxBwBase;
-    DeviceMark::showInt(radio, QStringLiteral("RX Filter"), filterCode ? rxFilterIndex(rxBw) : -1,
-                        QStringLiteral("0x%1").arg(rxBw, 2, 16, QLatin1Char('0')));
+    DeviceMark::showInt(radio, QStringLiteral("RX Filter"), ValueTexts::rxFilterListIndex(model->rxBw()),
+                        ValueTexts::rxFilterCodeText(model->rxBw()));
     DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), f.radioRate, tr("%1 bit/s").arg(f.radioRate));
     // After an edit the boxes keep the index the user chose (its deviation is
     // what the model holds); otherwise they show the model's.

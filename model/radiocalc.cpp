@@ -2,14 +2,14 @@
 
 #include "model/logging.h"
 #include "model/rangefile.h"
+#include "model/valuetexts.h"
 
 #include <cmath>
 #include <limits>
 
 namespace RadioCalc {
 
-const int RxFilterHz[RxFilterCount] = {39000,  49000,  59000,  78000,  98000,  118000,
-                                       155000, 196000, 236000, 311000, 392000, 471000};
+using ValueTexts::RxFilterHz;
 
 namespace {
 

@@ -8,9 +8,9 @@
 // (model/rangefile.h), which drops the values it cannot use.
 namespace RadioCalc {
 
-// The receiver filters the radio offers, in Hz, by filter index.
+// The receiver filters the configurator chooses among: the narrowest this
+// many of the radio's filters (ValueTexts::RxFilterHz, by filter index).
 constexpr int RxFilterCount = 12;
-extern const int RxFilterHz[RxFilterCount];
 
 // The radio setup command's filter code for a filter index, and back.
 constexpr quint8 RxBwBase = 0x20;
@@ -44,7 +44,7 @@ double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameB
 int deviationSteps(quint64 rate, double modulationIndex);
 
 struct RxFilterChoice {
-    int index;        // into RxFilterHz
+    int index;        // into ValueTexts::RxFilterHz
     quint8 rxBw;      // the radio setup command's filter code
     quint8 channels;  // channel plan that fits the filter
     quint16 spacingKHz;

@@ -7,6 +7,7 @@
 #include "model/configmodel.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
+#include "model/valuetexts.h"
 #include "support/appundertest.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
@@ -17,6 +18,7 @@
 #include "support/testsettings.h"
 #include "support/workdir.h"
 #include "tools/modemsim/modemsim.h"
+#include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_pb.h"
 #include "widgets/w_quality.h"
@@ -129,6 +131,25 @@ QByteArray unusualImage()
     m.setSyncBits(32);
     m.setTxPower(0x1234);
     return m.image();
+}
+
+// The start-up image with a radio rate word, a deviation and an RX filter code.
+QByteArray radioImage(quint32 rateWord, int deviationSteps, quint8 rxBw)
+{
+    ConfigModel m;
+    m.setImage(ModemSim::defaultImage());
+    m.setRateWord(rateWord);
+    m.setDeviationSteps(deviationSteps);
+    m.setRxBw(rxBw);
+    return m.image();
+}
+
+// What 'show' prints for a field, after its label.
+QString shownLine(const QString &out, const QString &label)
+{
+    const QRegularExpression line(QStringLiteral("^%1 {2,}(.*)$").arg(QRegularExpression::escape(label)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(out).captured(1);
 }
 
 QString saved(const QTemporaryDir &dir, const QString &name, const QByteArray &image)
@@ -271,6 +292,11 @@ private slots:
 
     void showAsTheWindowShows();
     void setDerivesAsTheWindow();
+    void showAfterARadioRateAgreesWithItself();
+    void rxFilterReadsAsInTheWindow_data();
+    void rxFilterReadsAsInTheWindow();
+    void modulationIndexAsTheBoxShowsIt_data();
+    void modulationIndexAsTheBoxShowsIt();
     void setRefusesWithWhatIsAllowed_data();
     void setRefusesWithWhatIsAllowed();
     void defaultsAsTheWindow_data();
@@ -746,6 +772,130 @@ void TstDizctl::setDerivesAsTheWindow()
     QCOMPARE(shown.value("radio_rate").toInt(), 19200);
     QCOMPARE(shown.value("deviation_hz").toInt(), 9500);
     QCOMPARE(shown.value("rx_filter").toString(), QStringLiteral("39 kHz"));
+}
+
+// A radio rate sets the RX filter the configuration holds, while the channel
+// plan follows the filter the serial speed and frame size call for, as the
+// window's channel row does: the report names one filter, the RX filter's.
+void TstDizctl::showAfterARadioRateAgreesWithItself()
+{
+    TempWorkDir work;
+    const QString defaults = work.filePath(QStringLiteral("defaults.diz"));
+    const QString out = work.filePath(QStringLiteral("out.diz"));
+    QCOMPARE(dizctl({"defaults", "-o", defaults}).exit, int(Ok));
+    QCOMPARE(dizctl({"set", defaults, "radio-rate=38400", "-o", out}).exit, int(Ok));
+
+    const Run text = dizctl({"show", out});
+    QCOMPARE(text.exit, int(Ok));
+    QCOMPARE(shownLine(text.out, "RX filter"), QStringLiteral("78 kHz (code 0x23)"));
+    for (const QString &filter : ValueTexts::rxFilterTexts())
+        QVERIFY2(!text.out.contains(QRegularExpression(QStringLiteral("\\b%1").arg(filter))) || filter == "78 kHz",
+                 qPrintable(QStringLiteral("%1 named in:\n%2").arg(filter, text.out)));
+
+    ConfigModel model;
+    QVERIFY(model.setImage(*readFile(out)));
+    MainWindow window(&model);
+    const QJsonObject shown = jsonLine(dizctl({"show", "--json", out}).out);
+    QCOMPARE(shown.value("rx_filter").toString(), window.findChild<QComboBox *>("RX Filter")->currentText());
+    QCOMPARE(shown.value("channel_plan").toInt(), window.findChildren<W_Pb *>().size());
+    const QString plan = shownLine(text.out, "channel plan");
+    QVERIFY2(plan.startsWith(QStringLiteral("%1 channels").arg(window.findChildren<W_Pb *>().size())),
+             qPrintable(plan));
+}
+
+void TstDizctl::rxFilterReadsAsInTheWindow_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("filter"); // the list item; empty when the list has none
+    QTest::newRow("chosen by the configurator") << 0x23 << "78 kHz";
+    QTest::newRow("wider than it chooses") << 0x2C << "622 kHz";
+    QTest::newRow("widest") << 0x2F << "1243 kHz";
+    QTest::newRow("no filter code") << 0x7F << "";
+}
+
+// A modem's RX filter code reads the same in the window and in 'show'.
+void TstDizctl::rxFilterReadsAsInTheWindow()
+{
+    QFETCH(int, code);
+    QFETCH(QString, filter);
+    TempWorkDir work;
+    const QByteArray image = radioImage(16161, 100, quint8(code));
+    const QString file = saved(files, QStringLiteral("filter.diz"), image);
+    const Run text = dizctl({"show", file});
+    const Run json = dizctl({"show", "--json", file});
+    QCOMPARE(text.exit, int(Ok));
+
+    ConfigModel model;
+    QVERIFY(model.setImage(image));
+    MainWindow window(&model);
+    const auto *combo = window.findChild<QComboBox *>("RX Filter");
+    const QString hex = QStringLiteral("0x%1").arg(code, 2, 16, QLatin1Char('0'));
+    if (filter.isEmpty()) {
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(DeviceMark::deviceText(combo), hex);
+        QCOMPARE(shownLine(text.out, "RX filter"), QStringLiteral("device value %1").arg(hex));
+        QVERIFY(jsonLine(json.out).value("rx_filter").isNull());
+    } else {
+        QCOMPARE(combo->currentText(), filter);
+        QCOMPARE(shownLine(text.out, "RX filter"), QStringLiteral("%1 (code %2)").arg(filter, hex));
+        QCOMPARE(jsonLine(json.out).value("rx_filter").toString(), filter);
+    }
+}
+
+void TstDizctl::modulationIndexAsTheBoxShowsIt_data()
+{
+    QTest::addColumn<int>("rateWord");
+    QTest::addColumn<int>("deviationSteps");
+    QTest::addColumn<QString>("box"); // what the window's boxes show; empty when they are marked
+
+    // 50,000 bit/s: the index is deviation steps / 100.
+    QTest::newRow("a step") << 32768 << 70 << "0.7";
+    QTest::newRow("0.99") << 32768 << 99 << "1.0";
+    QTest::newRow("1.01") << 32768 << 101 << "1.0";
+    QTest::newRow("0.79") << 32768 << 79 << "0.8";
+    QTest::newRow("2.03, beyond the boxes") << 16161 << 100 << "";
+    QTest::newRow("0.44, below the boxes") << 32768 << 44 << "";
+    QTest::newRow("no rate") << 0 << 100 << "";
+}
+
+// 'show' prints the modulation index as the window's boxes show it, which
+// 'set' takes; one the boxes cannot show is said to be the modem's.
+void TstDizctl::modulationIndexAsTheBoxShowsIt()
+{
+    QFETCH(int, rateWord);
+    QFETCH(int, deviationSteps);
+    QFETCH(QString, box);
+    TempWorkDir work;
+    const QByteArray image = radioImage(quint32(rateWord), deviationSteps, 0x23);
+    const QString file = saved(files, QStringLiteral("index.diz"), image);
+    const Run text = dizctl({"show", file});
+    QCOMPARE(text.exit, int(Ok));
+    const QString line = shownLine(text.out, "modulation index");
+    const QJsonValue value = jsonLine(dizctl({"show", "--json", file}).out).value("modulation_index");
+
+    ConfigModel model;
+    QVERIFY(model.setImage(image));
+    MainWindow window(&model);
+    for (const QDoubleSpinBox *indexBox : window.findChildren<QDoubleSpinBox *>("Modulation Index")) {
+        const QString mark = DeviceMark::deviceText(indexBox);
+        if (box.isEmpty()) {
+            QVERIFY(!mark.isEmpty());
+            QVERIFY2(line.contains(mark), qPrintable(line));
+            QVERIFY2(line.startsWith(QLatin1String("device value ")) || line.startsWith(QLatin1String("none")),
+                     qPrintable(line));
+            QVERIFY(value.isNull());
+        } else {
+            QVERIFY2(mark.isEmpty(), qPrintable(mark));
+            QCOMPARE(indexBox->text(), box);
+            QCOMPARE(line, box);
+            QCOMPARE(value.toDouble(), box.toDouble());
+        }
+    }
+    if (!box.isEmpty()) {
+        const Run set = dizctl({"set", file, QStringLiteral("modulation-index=%1").arg(line), "-o",
+                                work.filePath(QStringLiteral("out.diz"))});
+        QVERIFY2(set.exit == int(Ok), qPrintable(set.err));
+    }
 }
 
 void TstDizctl::setRefusesWithWhatIsAllowed_data()

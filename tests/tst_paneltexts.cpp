@@ -3,6 +3,8 @@
 // and every text goes through translation without changing what the
 // controls are reported and set under.
 
+#include "app/startup.h"
+#include "model/valuetexts.h"
 #include "support/channels.h"
 #include "support/clicks.h"
 #include "support/lookup.h"
@@ -20,6 +22,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +328,9 @@ private slots:
     void textsGoThroughTranslation_data();
     void textsGoThroughTranslation();
     void namesSurviveTranslation();
+
+    void listsComeFromTheValueTables_data();
+    void listsComeFromTheValueTables();
 };
 
 void TstPanelTexts::initTestCase()
@@ -528,6 +534,62 @@ void TstPanelTexts::namesSurviveTranslation()
     for (const QSpinBox *box : radioPanel.findChildren<QSpinBox *>(QStringLiteral("Serial Timeout"))) {
         QCOMPARE(box->text(), QStringLiteral("[device: 20000]"));
         QVERIFY(box->toolTip().startsWith(QLatin1String("[The modem holds 20000")));
+    }
+}
+
+void TstPanelTexts::listsComeFromTheValueTables_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("firstFilter");
+    QTest::addColumn<QString>("firstParity");
+    QTest::newRow("English") << "en" << "39 kHz" << "8-bit data, no parity";
+    QTest::newRow("Russian") << "ru" << QString::fromUtf8("39 кГц") << QString::fromUtf8("8 бит данных, без чётности");
+}
+
+// The panels list the values of the core's tables, in the window's language,
+// which is what dizctl reads and takes too.
+void TstPanelTexts::listsComeFromTheValueTables()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, firstFilter);
+    QFETCH(QString, firstParity);
+    QVERIFY(installTranslation(language));
+    W_Radio radioPanel;
+    W_Rs485 rs485;
+    const QStringList filters = ValueTexts::rxFilterTexts();
+    const QStringList parities = ValueTexts::parityDescriptions();
+    installTranslation(QStringLiteral("en"));
+
+    QCOMPARE(filters.first(), firstFilter);
+    QCOMPARE(parities.first(), firstParity);
+    const auto items = [](const QComboBox *combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items(radioPanel.findChild<QComboBox *>(QStringLiteral("RX Filter"))), filters);
+    QCOMPARE(items(rs485.findChild<QComboBox *>(QStringLiteral("Parity"))), parities);
+
+    QList<int> syncBits;
+    for (const W_Rb *button : radioPanel.findChild<QGroupBox *>(QStringLiteral("Quality"))->findChildren<W_Rb *>())
+        syncBits << button->value();
+    QCOMPARE(syncBits, ValueTexts::qualitySyncBits());
+
+    // Both modulation-index boxes step through the table's steps, and only those.
+    const QList<QDoubleSpinBox *> boxes = radioPanel.findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index"));
+    QCOMPARE(boxes.size(), 2);
+    for (QDoubleSpinBox *box : boxes) {
+        QStringList stepped;
+        box->setValue(box->minimum());
+        while (stepped.isEmpty() || box->text() != stepped.last()) {
+            stepped << box->text();
+            box->stepBy(1);
+        }
+        QStringList steps;
+        for (double step : ValueTexts::ModulationIndexSteps)
+            steps << ValueTexts::modulationIndexText(step);
+        QCOMPARE(stepped, steps);
     }
 }
 

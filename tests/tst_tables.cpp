@@ -1,6 +1,9 @@
 #include "model/configmodel.h"
+#include "model/configrules.h"
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
+#include "model/radiocalc.h"
+#include "model/valuetexts.h"
 
 #include <QtTest>
 
@@ -18,6 +21,14 @@ private slots:
     void initialBlocks();
     void dataStartsCoherent();
     void dataRefusesWrongSize();
+
+    void rxFilterTexts_data();
+    void rxFilterTexts();
+    void everyChosenFilterIsListed();
+    void parities();
+    void syncBitsFitTheBoxes();
+    void modulationIndexSteps_data();
+    void modulationIndexSteps();
 };
 
 void TstTables::channelPlans_data()
@@ -169,6 +180,105 @@ void TstTables::dataRefusesWrongSize()
     QCOMPARE(data.image(), before);
     QVERIFY(data.takeSettings(QByteArray(24, '\x4F')));
     QCOMPARE(data.frameSize(), quint8(0x4F));
+}
+
+void TstTables::rxFilterTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("place");   // in the RX Filter list; -1 for none
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("narrowest") << 0x20 << 0 << "39 kHz";
+    QTest::newRow("widest the configurator chooses") << 0x2B << 11 << "471 kHz";
+    QTest::newRow("wider, set by a modem") << 0x2C << 12 << "622 kHz";
+    QTest::newRow("widest of the list") << 0x2F << 15 << "1243 kHz";
+    QTest::newRow("beyond the list") << 0x30 << -1 << "";
+    QTest::newRow("below the list") << 0x1C << -1 << "";
+    QTest::newRow("high bit") << 0xAC << -1 << "";
+    QTest::newRow("zero") << 0x00 << -1 << "";
+}
+
+void TstTables::rxFilterTexts()
+{
+    QFETCH(int, code);
+    QFETCH(int, place);
+    QFETCH(QString, text);
+
+    QCOMPARE(ValueTexts::rxFilterListIndex(quint8(code)), place);
+    QCOMPARE(ValueTexts::rxFilterText(quint8(code)), text);
+    if (place >= 0)
+        QCOMPARE(ValueTexts::rxFilterTexts().at(place), text);
+    QCOMPARE(ValueTexts::rxFilterCodeText(quint8(code)),
+             QStringLiteral("0x") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')));
+    QCOMPARE(ValueTexts::rxFilterTexts().size(), 16);
+}
+
+// The filter the configurator writes for a bandwidth is an item of the list
+// that passes it: the list and the choice are one table.
+void TstTables::everyChosenFilterIsListed()
+{
+    for (int bandwidth : {1, 39000, 39001, 49000, 49001, 200000, 471000, 471001, 2000000}) {
+        const RadioCalc::RxFilterChoice choice = RadioCalc::chooseRxFilter(bandwidth);
+        const int place = ValueTexts::rxFilterListIndex(choice.rxBw);
+        QCOMPARE(place, choice.index);
+        QVERIFY(place < RadioCalc::RxFilterCount);
+        const int kHz = ValueTexts::rxFilterText(choice.rxBw).section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(kHz * 1000 >= bandwidth || place == RadioCalc::RxFilterCount - 1, qPrintable(QString::number(bandwidth)));
+        QVERIFY2(place == 0 || ValueTexts::RxFilterHz[place - 1] < bandwidth, qPrintable(QString::number(bandwidth)));
+    }
+}
+
+void TstTables::parities()
+{
+    QCOMPARE(ValueTexts::parityNames(), (QStringList{"none", "even", "odd", "9-bit"}));
+    QCOMPARE(ValueTexts::parityDescriptions(),
+             (QStringList{"8-bit data, no parity", "8-bit data, even parity", "8-bit data, odd parity",
+                          "9-bit data, no parity"}));
+}
+
+// The Quality row's box shows what its buttons choose, from the first to the last.
+void TstTables::syncBitsFitTheBoxes()
+{
+    const QList<int> bits = ValueTexts::qualitySyncBits();
+    QCOMPARE(bits.size(), 7);
+    QCOMPARE(bits.first(), ConfigRules::QualitySyncRange.lowest);
+    QCOMPARE(bits.last(), ConfigRules::QualitySyncRange.highest);
+    for (int b : bits)
+        QVERIFY(ConfigRules::CommonSyncRange.contains(b));
+}
+
+void TstTables::modulationIndexSteps_data()
+{
+    QTest::addColumn<double>("index");
+    QTest::addColumn<int>("exactStep"); // the step an edit takes; -1 for none
+    QTest::addColumn<int>("shownStep"); // the step a box shows; -1 when it is marked
+
+    QTest::newRow("lowest") << 0.5 << 0 << 0;
+    QTest::newRow("a step") << 0.7 << 2 << 2;
+    QTest::newRow("computed step") << 2.0 * 17500 / 50000 << 2 << 2;
+    QTest::newRow("highest") << 1.0 << 5 << 5;
+    QTest::newRow("0.99 shows 1.0") << 0.99 << -1 << 5;
+    QTest::newRow("1.01 shows 1.0") << 1.01 << -1 << 5;
+    QTest::newRow("0.79 shows 0.8") << 0.79 << -1 << 3;
+    QTest::newRow("between steps") << 0.75 << -1 << 3;
+    QTest::newRow("1.06 beyond") << 1.06 << -1 << -1;
+    QTest::newRow("0.44 below") << 0.44 << -1 << -1;
+    QTest::newRow("2.03") << 2.03 << -1 << -1;
+    QTest::newRow("no rate") << std::numeric_limits<double>::infinity() << -1 << -1;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << -1 << -1;
+}
+
+void TstTables::modulationIndexSteps()
+{
+    QFETCH(double, index);
+    QFETCH(int, exactStep);
+    QFETCH(int, shownStep);
+
+    QCOMPARE(ValueTexts::modulationIndexStep(index), exactStep);
+    QCOMPARE(ValueTexts::shownModulationIndexStep(index), shownStep);
+    if (shownStep >= 0)
+        QCOMPARE(ValueTexts::modulationIndexText(ValueTexts::ModulationIndexSteps[shownStep]),
+                 QString::number(index, 'f', ConfigRules::ModulationIndexDecimals));
 }
 
 QTEST_GUILESS_MAIN(TstTables)

@@ -288,6 +288,29 @@ Follows the frame size, the serial speed and the quality.</source>
     </message>
 </context>
 <context>
+    <name>ValueTexts</name>
+    <message>
+        <source>%1 kHz</source>
+        <translation>%1 кГц</translation>
+    </message>
+    <message>
+        <source>8-bit data, no parity</source>
+        <translation>8 бит данных, без чётности</translation>
+    </message>
+    <message>
+        <source>8-bit data, even parity</source>
+        <translation>8 бит данных, чётность</translation>
+    </message>
+    <message>
+        <source>8-bit data, odd parity</source>
+        <translation>8 бит данных, нечётность</translation>
+    </message>
+    <message>
+        <source>9-bit data, no parity</source>
+        <translation>9 бит данных, без чётности</translation>
+    </message>
+</context>
+<context>
     <name>W_Adres</name>
     <message>
         <source>Poll this address in the radio stability check.</source>
@@ -651,10 +674,6 @@ The modem&apos;s own firmware is shown in the window title.</source>
 Прошивка самого модема показана в заголовке окна.</translation>
     </message>
     <message>
-        <source>%1 kHz</source>
-        <translation>%1 кГц</translation>
-    </message>
-    <message>
         <source>Chanel</source>
         <translation>Канал</translation>
     </message>
@@ -762,22 +781,6 @@ sets the deviation, the signal band, the RX filter, the channel plan and Distanc
 in units of 100 µs: 0 to 250 (0 to 25 ms).</source>
         <translation>Задержка переключения модема между передачей и приёмом на линии RS-485,
 в единицах по 100 мкс: от 0 до 250 (от 0 до 25 мс).</translation>
-    </message>
-    <message>
-        <source>8-bit data, no parity</source>
-        <translation>8 бит данных, без чётности</translation>
-    </message>
-    <message>
-        <source>8-bit data, even parity</source>
-        <translation>8 бит данных, чётность</translation>
-    </message>
-    <message>
-        <source>8-bit data, odd parity</source>
-        <translation>8 бит данных, нечётность</translation>
-    </message>
-    <message>
-        <source>9-bit data, no parity</source>
-        <translation>9 бит данных, без чётности</translation>
     </message>
     <message>
         <source>Parity:</source>

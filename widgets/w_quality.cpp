@@ -1,6 +1,7 @@
 #include "widgets/w_quality.h"
 
 #include "model/configrules.h"
+#include "model/valuetexts.h"
 #include "widgets/tooltips.h"
 
 #include <QGridLayout>
@@ -10,8 +11,6 @@
 #include <QStyle>
 
 namespace {
-// Synchronisation bits the buttons stand for, from " min" to "max".
-constexpr qint8 QualityValues[] = {16, 18, 20, 22, 24, 26, 28};
 constexpr int FirstButtonColumn = 2;
 
 const ToolTipRow ToolTipTable[] = {
@@ -55,7 +54,7 @@ W_Quality::W_Quality(QWidget *parent)
     grid->addWidget(new QLabel(tr(" min")), 0, 1);
     QList<W_Rb *> buttons;
     int column = FirstButtonColumn;
-    for (qint8 value : QualityValues) {
+    for (qint8 value : ValueTexts::QualitySyncBits) {
         buttons << new W_Rb(this, value, QString());
         grid->addWidget(buttons.last(), 0, column++);
     }

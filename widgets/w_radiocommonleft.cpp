@@ -4,6 +4,7 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/rangefile.h"
+#include "model/valuetexts.h"
 #include "widgets/tooltips.h"
 
 #include <QComboBox>
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr quint32 UnknownSpeedTimeout = 200;
-
-// The radio's receive filter bandwidths, in kHz, by filter index.
-constexpr int RxFilterKHz[] = {39, 49, 59, 78, 98, 118, 155, 196, 236, 311, 392, 471, 622, 784, 942, 1243};
 
 const ToolTipRow ToolTipTable[] = {
     {"Modulation Index",
@@ -71,14 +69,6 @@ QString toolTipFor(const QString &name)
         if (name == QLatin1String(row.name))
             return W_RadioCommonLeft::tr(row.text);
     return QString();
-}
-
-QStringList rxFilterItems()
-{
-    QStringList items;
-    for (int kHz : RxFilterKHz)
-        items << W_RadioCommonLeft::tr("%1 kHz").arg(kHz);
-    return items;
 }
 
 QSpinBox *spinBox(QWidget *parent, const QString &name, int minimum, int maximum, int step = 1)
@@ -136,7 +126,7 @@ W_RadioCommonLeft::W_RadioCommonLeft(QWidget *parent)
     addRow(1, tr("Modulation Index:"), modulationBox, hidden, enabled);
     addRow(2, tr("Deviation (Hz):"), spinBox(this, QStringLiteral("Deviation"), ConfigRules::DeviationRange, 250), shown, disabled);
     addRow(3, tr("Signal Band (Hz):"), spinBox(this, QStringLiteral("Signal band"), 0, 1000000), shown, disabled);
-    addRow(4, tr("RX Filter:"), comboBox(this, QStringLiteral("RX Filter"), rxFilterItems()), shown, disabled);
+    addRow(4, tr("RX Filter:"), comboBox(this, QStringLiteral("RX Filter"), ValueTexts::rxFilterTexts()), shown, disabled);
     addRow(5, tr("Address:"), newTestAddressBox(this), hidden, enabled);
     addRow(6, tr("Flow Control:"), comboBox(this, QStringLiteral("Flow control"), {tr("None"), tr("HardWare")}),
            hidden, enabled);
@@ -168,8 +158,9 @@ QDoubleSpinBox *W_RadioCommonLeft::newModulationIndexBox(QWidget *parent)
     auto *box = new QDoubleSpinBox(parent);
     box->setObjectName(QStringLiteral("Modulation Index"));
     box->setDecimals(ConfigRules::ModulationIndexDecimals);
-    box->setRange(ConfigRules::LowestModulationIndex, ConfigRules::HighestModulationIndex);
-    box->setSingleStep(0.1);
+    box->setRange(ValueTexts::ModulationIndexSteps[0],
+                  ValueTexts::ModulationIndexSteps[ValueTexts::ModulationIndexStepCount - 1]);
+    box->setSingleStep(ValueTexts::ModulationIndexStep);
     box->setToolTip(toolTipFor(box->objectName()));
     return box;
 }

@@ -1,6 +1,7 @@
 #include "widgets/w_rs485common.h"
 
 #include "model/configrules.h"
+#include "model/valuetexts.h"
 #include "widgets/tooltips.h"
 
 #include <QComboBox>
@@ -25,8 +26,7 @@ W_Rs485Common::W_Rs485Common()
 {
     auto *parity = new QComboBox;
     parity->setObjectName(QStringLiteral("Parity"));
-    parity->addItems({tr("8-bit data, no parity"), tr("8-bit data, even parity"), tr("8-bit data, odd parity"),
-                      tr("9-bit data, no parity")});
+    parity->addItems(ValueTexts::parityDescriptions());
 
     auto *stopBit = new QComboBox;
     stopBit->setObjectName(QStringLiteral("Stop bit"));

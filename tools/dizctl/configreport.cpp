@@ -5,14 +5,21 @@
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
 #include "model/paramtables.h"
+#include "model/valuetexts.h"
 
 #include <cmath>
 
 namespace {
 
-QString deviceValue(int v)
+// A value no control of the window can show, as the window marks it.
+QString deviceValue(const QString &v)
 {
     return QStringLiteral("device value %1").arg(v);
+}
+
+QString deviceValue(int v)
+{
+    return deviceValue(QString::number(v));
 }
 
 QString hex4(quint16 v)
@@ -39,11 +46,11 @@ void ConfigReport::addDeviceSettings(const ConfigModel &m)
     using namespace FieldTerms;
     add("serial_speed", "serial speed", QStringLiteral("%1 bps").arg(m.speed()), double(m.speed()));
     const int parity = m.parity();
-    if (parity < parityNames().size())
-        add("parity", "parity",
-            QStringLiteral("%1 (%2)").arg(parityNames().at(parity), parityDescriptions().at(parity)),
-            parityNames().at(parity));
-    else
+    if (parity < ValueTexts::ParityCount) {
+        const QString name = ValueTexts::parityNames().at(parity);
+        add("parity", "parity", QStringLiteral("%1 (%2)").arg(name, ValueTexts::parityDescriptions().at(parity)),
+            name);
+    } else
         add("parity", "parity", deviceValue(parity), parity);
     const int stopIndex = m.stopBit();
     if (stopIndex < StopBitChoices)
@@ -72,15 +79,13 @@ void ConfigReport::addRadio(const ConfigModel &m)
         f.radioRate);
     const int deviation = m.deviationSteps() * RadioCalc::DeviationStepHz;
     add("deviation_hz", "deviation", QStringLiteral("%1 Hz").arg(deviation), deviation);
-    if (std::isfinite(f.modulationIndex))
-        add("modulation_index", "modulation index", QString::number(f.modulationIndex, 'f', 2),
-            std::round(f.modulationIndex * 100) / 100);
+    addModulationIndex(f.modulationIndex);
+    const QString filter = ValueTexts::rxFilterText(m.rxBw());
+    const QString code = ValueTexts::rxFilterCodeText(m.rxBw());
+    if (!filter.isEmpty())
+        add("rx_filter", "RX filter", QStringLiteral("%1 (code %2)").arg(filter, code), filter);
     else
-        add("modulation_index", "modulation index", QStringLiteral("none (rate 0)"), QJsonValue());
-    add("rx_filter", "RX filter", QStringLiteral("%1 (code 0x%2)")
-                                      .arg(FieldTerms::rxFilterText(m.rxBw()))
-                                      .arg(m.rxBw(), 2, 16, QLatin1Char('0')),
-        FieldTerms::rxFilterText(m.rxBw()));
+        add("rx_filter", "RX filter", deviceValue(code), QJsonValue());
     const ParamTables *tables = ParamTables::instance();
     const int power = tables->indexOfTxPower(m.txPower());
     if (power >= 0)
@@ -93,6 +98,27 @@ void ConfigReport::addRadio(const ConfigModel &m)
     add("sync_bits", "sync bits", QString::number(m.syncBits()), m.syncBits());
 }
 
+// As the window's box shows it: a step of the box, or marked as the device's
+// value, which 'set' cannot give.
+void ConfigReport::addModulationIndex(double index)
+{
+    const int step = ValueTexts::shownModulationIndexStep(index);
+    if (step >= 0) {
+        const double shown = ValueTexts::ModulationIndexSteps[step];
+        add("modulation_index", "modulation index", ValueTexts::modulationIndexText(shown), shown);
+    } else if (std::isfinite(index)) {
+        add("modulation_index", "modulation index",
+            QStringLiteral("%1 (the window offers %2 to %3)")
+                .arg(deviceValue(QString::number(index, 'f', 2)),
+                     ValueTexts::modulationIndexText(ValueTexts::ModulationIndexSteps[0]),
+                     ValueTexts::modulationIndexText(
+                         ValueTexts::ModulationIndexSteps[ValueTexts::ModulationIndexStepCount - 1])),
+            QJsonValue());
+    } else {
+        add("modulation_index", "modulation index", QStringLiteral("none (rate 0)"), QJsonValue());
+    }
+}
+
 void ConfigReport::addDerived(const ConfigModel &m)
 {
     const DerivedFigures f = DerivedFigures::of(m);
@@ -103,11 +129,12 @@ void ConfigReport::addDerived(const ConfigModel &m)
         add("distance_percent", "distance", QStringLiteral("%1 %").arg(*f.distancePercent), *f.distancePercent);
     else
         add("distance_percent", "distance", QStringLiteral("none (rate 0)"), QJsonValue());
+    // The window's channel row follows the serial speed and frame size, not
+    // the RX filter the configuration holds (which a radio rate sets).
     add("channel_plan", "channel plan",
-        QStringLiteral("%1 channels, %2 kHz apart, for the %3 RX filter")
+        QStringLiteral("%1 channels, %2 kHz apart (for the filter the serial speed and frame size call for)")
             .arg(f.plan.channels)
-            .arg(f.plan.spacingKHz)
-            .arg(FieldTerms::rxFilterText(f.plan.rxBw)),
+            .arg(f.plan.spacingKHz),
         f.plan.channels);
     QStringList code;
     for (quint8 byte : f.identCode)

@@ -33,6 +33,7 @@ private:
     void add(const char *key, const char *label, const QString &text, const QJsonValue &value);
     void addDeviceSettings(const ConfigModel &model);
     void addRadio(const ConfigModel &model);
+    void addModulationIndex(double index);
     void addDerived(const ConfigModel &model);
 
     QList<Row> table;

@@ -3,16 +3,11 @@
 
 #include "model/configrules.h"
 
-#include <QString>
-#include <QStringList>
-
-// The user's words for the coded fields of a configuration and the values the
-// configurator's controls offer, shared by 'show' and 'set'.
+// The units and bounds of the coded fields of a configuration, shared by
+// 'show' and 'set'. The value lists the window's controls offer (RX filters,
+// parities, sync bits, modulation-index steps) are the core's
+// (model/valuetexts.h), so dizctl names them as the window does.
 namespace FieldTerms {
-
-// The RS-485 character formats, by the parity field's list index.
-const QStringList &parityNames();        // none, even, odd, 9-bit
-const QStringList &parityDescriptions(); // as the window lists them
 
 // Stop bits 1 and 2 are stored as list indexes 0 and 1.
 constexpr int StopBitChoices = 2;
@@ -29,12 +24,6 @@ constexpr int MaxResetDelaySteps = ConfigRules::ResetDelayStepsRange.highest;
 constexpr int WatchdogOn = 2;
 
 constexpr int HighestTestAddress = ConfigRules::AddressRange.highest;
-
-// The Quality row's choices of synchronisation-word bits.
-const QList<int> &syncBitChoices();
-
-// "98 kHz" for a filter code of the table, else "code 0x7f".
-QString rxFilterText(quint8 rxBw);
 
 } // namespace FieldTerms
 

@@ -7,6 +7,7 @@
 #include "model/derivedfigures.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
+#include "model/valuetexts.h"
 
 #include <climits>
 #include <cmath>
@@ -97,9 +98,9 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
                  r->setSerialSpeed(index);
              return index >= 0;
          }},
-        {"parity", [](const ConfigModel &) { return joined(parityNames()); },
+        {"parity", [](const ConfigModel &) { return joined(ValueTexts::parityNames()); },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const int index = parityNames().indexOf(v.trimmed().toLower());
+             const int index = ValueTexts::parityNames().indexOf(v.trimmed().toLower());
              if (index >= 0)
                  r->setParity(index);
              return index >= 0;
@@ -193,17 +194,18 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
          }},
         {"modulation-index",
          [](const ConfigModel &) {
-             return QStringLiteral("%1 to %2, in steps of 0.1")
-                 .arg(ConfigRules::LowestModulationIndex, 0, 'f', 1)
-                 .arg(ConfigRules::HighestModulationIndex, 0, 'f', 1);
+             using namespace ValueTexts;
+             return QStringLiteral("%1 to %2, in steps of %3")
+                 .arg(modulationIndexText(ModulationIndexSteps[0]),
+                      modulationIndexText(ModulationIndexSteps[ModulationIndexStepCount - 1]),
+                      modulationIndexText(ModulationIndexStep));
          },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> index = tenths(v);
-             const bool ok = index && *index >= std::lround(ConfigRules::LowestModulationIndex * 10)
-                          && *index <= std::lround(ConfigRules::HighestModulationIndex * 10);
-             if (ok)
-                 r->setModulationIndex(*index / 10.0);
-             return ok;
+             const int step = index ? ValueTexts::modulationIndexStep(*index / 10.0) : -1;
+             if (step >= 0)
+                 r->setModulationIndex(ValueTexts::ModulationIndexSteps[step]);
+             return step >= 0;
          }},
         {"channel", [](const ConfigModel &m) { return joined(channelsOf(m)) + QStringLiteral(" (MHz)"); },
          [](const QString &v, ConfigModel *m, ConfigRules *r) {
@@ -231,10 +233,10 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              }
              return false;
          }},
-        {"sync-bits", [](const ConfigModel &) { return joined(numbers(syncBitChoices())); },
+        {"sync-bits", [](const ConfigModel &) { return joined(numbers(ValueTexts::qualitySyncBits())); },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> bits = whole(v);
-             const bool ok = bits && syncBitChoices().contains(*bits);
+             const bool ok = bits && ValueTexts::qualitySyncBits().contains(*bits);
              if (ok)
                  r->setSyncBits(*bits);
              return ok;
