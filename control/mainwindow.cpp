@@ -952,7 +952,10 @@ void MainWindow::openSettings()
     configurationSeen = true;
     refreshAll();
     updateCommands();
-    if (loaded.isComplete())
+    if (loaded.ignoredBytes > 0)
+        status->warn(
+            tr("Opened settings %1 (bytes past the settings ignored: %2)").arg(shown).arg(loaded.ignoredBytes));
+    else if (loaded.isComplete())
         status->say(tr("Opened settings %1").arg(shown));
     else
         status->warn(tr("Opened settings %1: it holds only %2; the rest is as it was")

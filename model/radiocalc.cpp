@@ -66,6 +66,13 @@ quint32 rateWordFor(qint64 rate)
     return quint32((numerator + ReferenceClock / 2) / ReferenceClock) & RateWordMask;
 }
 
+qint64 highestRate()
+{
+    // The largest rate that rateWordFor() rounds to no more than the mask.
+    constexpr quint64 firstTooLarge = (quint64(RateWordMask) + 1) * ReferenceClock - ReferenceClock / 2;
+    return qint64((firstTooLarge - 1) / (RatePrescaler * RateWordScale));
+}
+
 int rateOfWord(quint32 rateWord)
 {
     const quint64 scaled = quint64(rateWord) * ReferenceClock / RatePrescaler;
@@ -77,16 +84,31 @@ double frameRatio(int speed, int preamble, int syncBits, int a, int b)
     return RangeFile::shared().ratio(speed, preamble, syncBits, a, b);
 }
 
+double avgRateWith(double correction, int speed, int preamble, int syncBits, int a, int b, int frameBytes)
+{
+    if (speed <= 0 || frameBytes <= 0)
+        return 0;
+    const double n = radioBitsPerFrame(preamble, syncBits, a, b, frameBytes);
+    const double x = n / speed + correction / frameBytes;
+    const double y = x / (10.0 * frameBytes / speed);
+    return ceilOfComputed(y * speed);
+}
+
+RateFit rateFit(double avgRate)
+{
+    if (!(avgRate > 0)) // NaN included
+        return RateFit::NotPositive;
+    return avgRate > double(highestRate()) ? RateFit::TooLarge : RateFit::Fits;
+}
+
 int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes)
 {
-    if (speed == 0 || frameBytes == 0)
+    if (speed <= 0 || frameBytes <= 0)
         return 0;
     const double q = frameRatio(speed, preamble, syncBits, a, b);
-    const double n = radioBitsPerFrame(preamble, syncBits, a, b, frameBytes);
-    const double x = n / speed + q / frameBytes;
-    const double y = x / (10.0 * frameBytes / speed);
-    const int result = toIntClamped(ceilOfComputed(y * speed));
-    qCDebug(lcWindow) << "average rate: correction" << q << "radio bits" << n << "ratio" << y << "->" << result;
+    const int result = toIntClamped(avgRateWith(q, speed, preamble, syncBits, a, b, frameBytes));
+    qCDebug(lcWindow) << "average rate: correction" << q << "radio bits"
+                      << radioBitsPerFrame(preamble, syncBits, a, b, frameBytes) << "->" << result;
     return result;
 }
 

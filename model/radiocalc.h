@@ -29,15 +29,24 @@ constexpr int PlanSyncBits = 28;
 
 // Rate word of the radio setup command for a rate in bit/s, 21 bits.
 quint32 rateWordFor(qint64 rate);
+// Highest rate whose rate word fits the 21 bits: 3 199 999 bit/s.
+qint64 highestRate();
 // Rate in bit/s that a rate word stands for.
 int rateOfWord(quint32 rateWord);
 
-// Correction Q from the range file's "Ratio" group, finite and not negative;
-// 0 when absent or rejected.
+// Correction Q from the range file's "Ratio" group, of either sign; 0 when
+// absent or rejected.
 double frameRatio(int speed, int preamble, int syncBits, int a, int b);
 // Average radio rate needed to carry a serial stream of `speed` in frames of
-// `frameBytes`; 0 when the speed or the frame size is 0.
+// `frameBytes`; 0 when the speed or the frame size is 0 or less.
 int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes);
+// The same with a given correction, before it becomes an int: may be 0 or
+// less, above highestRate(), infinite or NaN for a correction of the wrong
+// size. 0 when the speed or the frame size is 0 or less.
+double avgRateWith(double correction, int speed, int preamble, int syncBits, int a, int b, int frameBytes);
+// Whether an average rate from avgRateWith() is one the radio can be set to.
+enum class RateFit { Fits, NotPositive, TooLarge };
+RateFit rateFit(double avgRate);
 // Time of one frame in ms, one decimal; 0 when the speed, frame size or rate is 0.
 double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameBytes, int avgRate);
 // Deviation in 250 Hz steps for a rate and a modulation index.

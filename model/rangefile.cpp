@@ -2,12 +2,15 @@
 
 #include "model/logging.h"
 #include "model/paramtables.h"
+#include "model/radiocalc.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,26 +35,36 @@ QString shown(const QVariant &value)
     return text.isEmpty() ? QStringLiteral("(empty)") : text;
 }
 
-// Only plain text counts as a number: lists and @Variant() values do not.
-std::optional<int> wholeNumber(const QVariant &value, int lowest, int highest)
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Only plain text counts as a number: lists and @Variant() values do not. A
+// whole number too long for 64 bits is still beyond every bound on its side.
+std::optional<qint64> wholeNumber(const QVariant &value)
 {
     if (value.type() != QVariant::String)
         return std::nullopt;
+    const QString text = value.toString().trimmed();
     bool ok = false;
-    const int number = value.toString().toInt(&ok);
-    if (!ok || number < lowest || number > highest)
+    const qint64 number = text.toLongLong(&ok);
+    if (ok)
+        return number;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (!allDigits(negative || text.startsWith(QLatin1Char('+')) ? text.mid(1) : text))
         return std::nullopt;
-    return number;
+    return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
-// A negative or NaN correction makes the average rate 0 or less, or NaN.
-std::optional<double> correction(const QVariant &value)
+std::optional<double> finiteNumber(const QVariant &value)
 {
     if (value.type() != QVariant::String)
         return std::nullopt;
     bool ok = false;
     const double q = value.toString().toDouble(&ok);
-    if (!ok || !std::isfinite(q) || q < 0)
+    if (!ok || !std::isfinite(q))
         return std::nullopt;
     return q;
 }
@@ -60,6 +73,15 @@ QString rejected(const QString &file, const QString &group, const QString &key, 
                  const QString &rule, const QString &fallback)
 {
     return QStringLiteral("%1: %2/%3 = %4 is not %5; using %6").arg(file, group, key, shown(value), rule, fallback);
+}
+
+// A number past a bound, taken as the bound.
+QString clamped(const QString &file, const QString &group, const QString &key, const QVariant &value, int bound,
+                bool below)
+{
+    return QStringLiteral("%1: %2/%3 = %4 is %5 %6; using %6")
+        .arg(file, group, key, shown(value), below ? QStringLiteral("below") : QStringLiteral("above"))
+        .arg(bound);
 }
 
 // The two keys the distance estimate shares with the frame bounds have a second default.
@@ -182,7 +204,6 @@ RangeFile::Values RangeFile::read(const Stamp &stamp) const
 
 void RangeFile::readFrames(QSettings &ini, Values &v) const
 {
-    const QString frameRule = QStringLiteral("a frame size of %1 to %2").arg(FrameSizeLowest).arg(FrameSizeHighest);
     QHash<QString, int> frames;
     ini.beginGroup(FramesGroup);
     const QStringList keys = ini.childKeys();
@@ -190,15 +211,21 @@ void RangeFile::readFrames(QSettings &ini, Values &v) const
         if (!key.endsWith(MinSuffix) && !key.endsWith(MaxSuffix))
             continue; // no reader asks for it
         const QVariant value = ini.value(key);
-        if (const std::optional<int> size = wholeNumber(value, FrameSizeLowest, FrameSizeHighest))
-            frames.insert(key, *size);
-        else
-            v.problems << rejected(fileName, FramesGroup, key, value, frameRule, frameDefaultText(key));
+        const std::optional<qint64> number = wholeNumber(value);
+        if (!number) {
+            v.problems << rejected(fileName, FramesGroup, key, value, QStringLiteral("a whole number"),
+                                   frameDefaultText(key));
+            continue;
+        }
+        const int size = int(qBound<qint64>(FrameSizeLowest, *number, FrameSizeHighest));
+        if (size != *number)
+            v.problems << clamped(fileName, FramesGroup, key, value, size, *number < size);
+        frames.insert(key, size);
     }
     ini.endGroup();
     for (const QString &key : keys)
         if (key.endsWith(MinSuffix))
-            dropInvertedBounds(key, frames, v.problems);
+            fixInvertedBounds(key, frames, v.problems);
     // The readers ask by speed; a key that is no speed written plainly is never asked for.
     for (auto f = frames.cbegin(); f != frames.cend(); ++f) {
         const bool isMin = f.key().endsWith(MinSuffix);
@@ -210,8 +237,8 @@ void RangeFile::readFrames(QSettings &ini, Values &v) const
     }
 }
 
-// A minimum above the maximum, the file's or the built-in one, drops both.
-void RangeFile::dropInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const
+// A minimum above the maximum, the file's or the built-in one, becomes the maximum.
+void RangeFile::fixInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const
 {
     const auto min = frames.constFind(minKey);
     if (min == frames.constEnd())
@@ -222,12 +249,10 @@ void RangeFile::dropInvertedBounds(const QString &minKey, QHash<QString, int> &f
     const int maxValue = fileMax ? *max : DefaultFrameMax;
     if (*min <= maxValue)
         return;
-    problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %8 and %9")
+    problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %6 for both")
                     .arg(fileName, FramesGroup, minKey, QString::number(*min), maxKey, QString::number(maxValue),
-                         fileMax ? QString() : QStringLiteral(" (built in)"), QString::number(DefaultFrameMin),
-                         QString::number(DefaultFrameMax));
-    frames.remove(minKey);
-    frames.remove(maxKey);
+                         fileMax ? QString() : QStringLiteral(" (built in)"));
+    frames.insert(minKey, maxValue);
 }
 
 void RangeFile::readRatios(QSettings &ini, Values &v) const
@@ -237,9 +262,9 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
         if (key.isEmpty())
             continue;
         const QVariant value = ini.value(key);
-        const std::optional<double> q = correction(value);
+        const std::optional<double> q = finiteNumber(value);
         if (!q) {
-            v.problems << rejected(fileName, RatioGroup, key, value, QStringLiteral("a finite number of 0 or more"),
+            v.problems << rejected(fileName, RatioGroup, key, value, QStringLiteral("a finite number"),
                                    QString::number(DefaultRatio));
             continue;
         }
@@ -251,10 +276,49 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
         bool ok = true;
         for (int i = 0; i < parts.size() && ok; ++i)
             numbers[size_t(i)] = parts.at(i).toInt(&ok);
-        if (ok && key == QString::asprintf("%d_%d_%d_%d_%d", numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]))
+        if (!ok || key != QString::asprintf("%d_%d_%d_%d_%d", numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]))
+            continue;
+        const QString problem = ratioProblem(key, value, numbers, *q, v);
+        if (problem.isEmpty())
             v.ratios[numbers] = *q;
+        else
+            v.problems << problem;
     }
     ini.endGroup();
+}
+
+// A correction is checked at every frame size the window offers for the key's
+// speed, and at the distance estimate's reference, as the file's bounds give
+// them: the average rate it gives must be one the radio can be set to. The
+// rate grows with a positive correction and falls with a negative one the
+// smaller the frame, but not in step, so each size is tried.
+QString RangeFile::ratioProblem(const QString &key, const QVariant &value, const RatioKey &numbers, double q,
+                                const Values &v) const
+{
+    const int speed = numbers[0];
+    if (speed <= 0)
+        return QString(); // no average rate is computed for it
+    QList<int> frames;
+    for (int f = v.frameMins.value(speed, DefaultFrameMin); f <= v.frameMaxes.value(speed, DefaultFrameMax); ++f)
+        frames << f;
+    if (speed == SlowReferenceSpeed)
+        frames << v.frameMaxes.value(speed, SlowReferenceFrame);
+    if (speed == FastReferenceSpeed)
+        frames << v.frameMins.value(speed, FastReferenceFrame);
+    for (int frame : qAsConst(frames)) {
+        const double rate = RadioCalc::avgRateWith(q, speed, numbers[1], numbers[2], numbers[3], numbers[4], frame);
+        const RadioCalc::RateFit fit = RadioCalc::rateFit(rate);
+        if (fit == RadioCalc::RateFit::Fits)
+            continue;
+        const QString outcome = fit == RadioCalc::RateFit::NotPositive
+                                  ? QStringLiteral("0 or less")
+                                  : QStringLiteral("above the radio's %1 bit/s").arg(RadioCalc::highestRate());
+        return QStringLiteral("%1: %2/%3 = %4 makes the average rate %5 at a frame size of %6; using %7")
+            .arg(fileName, RatioGroup, key, shown(value), outcome)
+            .arg(frame)
+            .arg(DefaultRatio);
+    }
+    return QString();
 }
 
 void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
@@ -265,12 +329,16 @@ void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
         if (!fallback)
             continue; // the panel never reads a speed outside the table
         const QVariant value = ini.value(key);
-        if (const std::optional<int> timeout = wholeNumber(value, 0, SerialTimeoutHighest))
-            v.serialTimeouts.insert(key.toInt(), *timeout); // a speed written plainly, as tableTimeout() found
-        else
+        const std::optional<qint64> number = wholeNumber(value);
+        if (!number || *number < 0) {
             v.problems << rejected(fileName, SerialTimeoutGroup, key, value,
-                                   QStringLiteral("a timeout of 0 to %1").arg(SerialTimeoutHighest),
-                                   QString::number(*fallback));
+                                   QStringLiteral("a whole number of 0 or more"), QString::number(*fallback));
+            continue;
+        }
+        if (*number > SerialTimeoutHighest)
+            v.problems << clamped(fileName, SerialTimeoutGroup, key, value, SerialTimeoutHighest, false);
+        // A speed written plainly, as tableTimeout() found.
+        v.serialTimeouts.insert(key.toInt(), int(qMin<qint64>(*number, SerialTimeoutHighest)));
     }
     ini.endGroup();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QSettings;
+class QVariant;
 
 // The optional, hand-kept range file "diz.ini" in the working directory that
 // tunes the calculations; never written. It is parsed once and again only when
@@ -25,8 +26,8 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024;
 
     // Frame-size bounds ("Frames", "<speed>_min" and "<speed>_max"). A value
-    // outside 1..255 is rejected rather than cut to 8 bits, which made 300 a
-    // frame size of 44; a minimum above the maximum drops both.
+    // outside 1..255 is clamped into it rather than cut to 8 bits, which made
+    // 300 a frame size of 44; a minimum above the maximum becomes the maximum.
     static constexpr int FrameSizeLowest = 1;
     static constexpr int FrameSizeHighest = 255;
     static constexpr int DefaultFrameMin = 1;
@@ -37,8 +38,9 @@ public:
     static constexpr int SlowReferenceFrame = 3;
     static constexpr int FastReferenceSpeed = 115200;
     static constexpr int FastReferenceFrame = 13;
-    // Serial timeouts ("Serial Timeout", "<speed>"): what the panel's box holds;
-    // the modem's 16-bit field would turn 65536 into 0.
+    // Serial timeouts ("Serial Timeout", "<speed>"): what the panel's box holds,
+    // and a larger one is taken as this; the modem's 16-bit field would turn
+    // 65536 into 0.
     static constexpr int SerialTimeoutHighest = 10000;
 
     explicit RangeFile(const QString &fileName);
@@ -65,7 +67,9 @@ public:
     int frameMax(int speed);
     int slowReferenceFrame();
     int fastReferenceFrame();
-    // Correction Q of the average rate ("Ratio"); 0 when absent or rejected.
+    // Correction Q of the average rate ("Ratio"), of either sign; 0 when
+    // absent, or rejected because it would make the average rate of a frame
+    // size of the speed's range 0 or less, or too large for the rate word.
     double ratio(int speed, int preamble, int syncBits, int a, int b);
     // Serial timeout of a speed of the serial-speed table, the file's or the
     // table's; nothing for any other speed, which the file cannot tune.
@@ -101,8 +105,10 @@ private:
     static Stamp stampOf(const QString &fileName);
     Values read(const Stamp &stamp) const;
     void readFrames(QSettings &ini, Values &v) const;
-    void dropInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const;
+    void fixInvertedBounds(const QString &minKey, QHash<QString, int> &frames, QStringList &problems) const;
     void readRatios(QSettings &ini, Values &v) const;
+    QString ratioProblem(const QString &key, const QVariant &value, const RatioKey &numbers, double q,
+                         const Values &v) const;
     void readSerialTimeouts(QSettings &ini, Values &v) const;
 
     QString fileName;

@@ -53,9 +53,9 @@ LoadResult refused(const QString &reason)
     return result;
 }
 
-QString tooLong(qint64 size)
+QString tooLarge(qint64 size)
 {
-    return QStringLiteral("longer than %1 bytes (%2 bytes)").arg(ImageSize).arg(size);
+    return QStringLiteral("larger than %1 bytes (%2 bytes)").arg(LargestFile).arg(size);
 }
 
 QString tooShort(qint64 size)
@@ -70,14 +70,12 @@ QString wrongCommandNumber(const Block &block)
         .arg(commandNumber(block), 4, 16, QLatin1Char('0'));
 }
 
-// The rules on a file's contents: not too long, at least one whole block,
-// and every whole radio block marked by its command number.
+// The rules on a file's first 148 bytes: at least one whole block, and every
+// whole radio block marked by its command number.
 LoadResult inspect(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return refused(QStringLiteral("empty"));
-    if (bytes.size() > ImageSize)
-        return refused(tooLong(bytes.size()));
     LoadResult result;
     for (const Block &block : Blocks) {
         if (bytes.size() < block.offset + block.size)
@@ -147,19 +145,22 @@ LoadResult load(const QString &path)
         return refused(QStringLiteral("does not exist"));
     if (!info.isFile())
         return refused(QLatin1String(NotRegular));
-    if (info.size() > ImageSize)
-        return refused(tooLong(info.size()));
+    if (info.size() > LargestFile)
+        return refused(tooLarge(info.size()));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(cannotRead(file));
-    // One byte more than a file holds tells a file that grew since from a full one.
-    QByteArray bytes(ImageSize + 1, '\0');
+    QByteArray bytes(ImageSize, '\0');
     const qint64 got = file.read(bytes.data(), bytes.size());
     if (got < 0)
         return refused(cannotRead(file));
     bytes.truncate(int(got));
-    return inspect(bytes);
+    LoadResult result = inspect(bytes);
+    // The size as it is now, should the file have grown since the look above.
+    if (result.ok && got == ImageSize)
+        result.ignoredBytes = qMax<qint64>(0, file.size() - ImageSize);
+    return result;
 }
 
 SaveResult save(const QString &path, const QByteArray &image)

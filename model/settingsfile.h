@@ -21,6 +21,10 @@ constexpr char Suffix[] = "diz";
 // How many blocks a complete file holds.
 constexpr int BlockCount = 5;
 
+// A longer file loads its first 148 bytes; one larger than this is no
+// settings file at all and is refused unread.
+constexpr qint64 LargestFile = 64 * 1024;
+
 struct LoadResult {
     bool ok = false;
     // Why the file was refused; empty when it was accepted.
@@ -35,6 +39,8 @@ struct LoadResult {
     // Their names in file order, fit for a sentence: "device settings",
     // "radio setup block", "frequency block", "transmit block", "receive block".
     QStringList blockNames;
+    // Bytes of an accepted file past its 148, which are not read.
+    qint64 ignoredBytes = 0;
 
     bool isComplete() const { return ok && wholeBlocks == BlockCount; }
     // The one call that changes the model: loads the whole leading blocks of
@@ -49,9 +55,10 @@ struct SaveResult {
 };
 
 // Reads a settings file. Only a regular file is opened (a FIFO or a device
-// would block or never end); a file longer than 148 bytes, one holding no
+// would block or never end); one larger than LargestFile, one holding no
 // whole block, and one whose whole radio blocks do not begin with their
-// command numbers are refused.
+// command numbers are refused. Of a longer file only the first 148 bytes
+// are read.
 LoadResult load(const QString &path);
 
 // Writes a 148-byte image to `path` all at once: either the whole new file is

@@ -289,6 +289,7 @@ private slots:
     void progressOnlyOnATerminal();
     void badFiles_data();
     void badFiles();
+    void longFileLoadsItsSettings();
 
     void showAsTheWindowShows();
     void setDerivesAsTheWindow();
@@ -694,7 +695,8 @@ void TstDizctl::badFiles_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("missing") << "missing.diz" << QByteArray() << "Not a settings file: %1 (";
     QTest::newRow("short") << "short.diz" << benchImage().left(30) << "%1 holds only device settings, not a whole";
-    QTest::newRow("too long") << "long.diz" << benchImage() + "x" << "Not a settings file: %1 (";
+    QTest::newRow("over 64 KiB") << "long.diz" << benchImage() + QByteArray(64 * 1024, 'x')
+                                 << "Not a settings file: %1 (larger than 65536 bytes";
     QTest::newRow("not blocks") << "zeros.diz" << QByteArray(ConfigModel::ImageSize, '\0')
                                 << "Not a settings file: %1 (";
 }
@@ -719,6 +721,28 @@ void TstDizctl::badFiles()
         QVERIFY(run.out.isEmpty());
     }
     QVERIFY(!QFileInfo::exists(output));
+}
+
+// A longer file is read as its first 148 bytes, and the rest is said to be ignored.
+void TstDizctl::longFileLoadsItsSettings()
+{
+    TempWorkDir work;
+    const QString file = saved(files, QStringLiteral("long.diz"), benchImage() + QByteArray(852, 'x'));
+    const QString bench = saved(files, QStringLiteral("bench.diz"), benchImage());
+    const QString ignored = QStringLiteral("dizctl: %1: bytes past the settings ignored: 852\n").arg(file);
+    const Run shown = dizctl({"show", file});
+    QCOMPARE(shown.exit, int(Ok));
+    QCOMPARE(shown.err, ignored);
+    QCOMPARE(shown.out, dizctl({"show", bench}).out);
+
+    const QString fromLong = work.filePath(QStringLiteral("from-long.diz"));
+    const QString fromBench = work.filePath(QStringLiteral("from-bench.diz"));
+    const Run set = dizctl({"set", file, "power=14", "-o", fromLong});
+    QCOMPARE(set.exit, int(Ok));
+    QCOMPARE(set.err, ignored);
+    QCOMPARE(dizctl({"set", bench, "power=14", "-o", fromBench}).exit, int(Ok));
+    QVERIFY(readFile(fromLong));
+    QCOMPARE(readFile(fromLong), readFile(fromBench));
 }
 
 // Every field in the user's terms, and the derived figures the window shows for the same file.

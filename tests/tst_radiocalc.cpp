@@ -100,8 +100,7 @@ void TstRadioCalc::ratioKeyChangesAvgRate()
     QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 26064);
     QCOMPARE(calcAvgRate(19200, 2, 18, 1, 2, 16), 24060); // another key: no correction
 
-    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Ratio/19200_2_16_1_2 = not a number is not a finite number of 0 or "
-                                       "more; using 0");
+    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Ratio/19200_2_16_1_2 = not a number is not a finite number; using 0");
     writeRangeFile("[Ratio]\n19200_2_16_1_2=not a number\n");
     QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 23760);
 }
@@ -165,15 +164,15 @@ void TstRadioCalc::rxFilter()
     QCOMPARE(int(choice.spacingKHz), spacing);
 }
 
-// The range file checks the values (tst_rangefile); 300 is no frame size and
-// keeps the default rather than becoming 44.
+// The range file checks the values (tst_rangefile); 300 is taken as the
+// largest frame size, 255, rather than cut to 44.
 void TstRadioCalc::frameBoundsFromRangeFile()
 {
     QCOMPARE(frameMin(19200), quint8(1));
     QCOMPARE(frameMax(19200), quint8(50));
-    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Frames/19200_max = 300 is not a frame size of 1 to 255; using 50");
+    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Frames/19200_max = 300 is above 255; using 255");
     writeRangeFile("[Frames]\n19200_max=300\n19200_min=4\n9600_max=255\n");
-    QCOMPARE(frameMax(19200), quint8(50));
+    QCOMPARE(frameMax(19200), quint8(255));
     QCOMPARE(frameMin(19200), quint8(4));
     QCOMPARE(frameMax(9600), quint8(255));
     QCOMPARE(frameMin(9600), quint8(1));

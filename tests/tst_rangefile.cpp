@@ -73,6 +73,10 @@ const Reading Readings[] = {
      100},
     // 23760 without a correction; 26064 with 0.016.
     {"avg rate 19200/16", [] { return double(RadioCalc::calcAvgRate(19200, 2, 16, 1, 2, 16)); }, 23760},
+    // DEFAULT's: 16-byte frames at 19200 bit/s with 22 synchronisation bits.
+    {"avg rate 19200/16, 22 sync bits", [] { return double(RadioCalc::calcAvgRate(19200, 2, 22, 1, 2, 16)); }, 24660},
+    // The distance estimate's slowest reference, frames of 3 bytes at 1200 bit/s.
+    {"avg rate 1200/3", [] { return double(RadioCalc::calcAvgRate(1200, 2, 16, 1, 2, 3)); }, 3760},
     {"serial timeout 9600", [] { return double(shownSerialTimeout(9600)); }, 214},
     {"serial timeout 57600", [] { return double(shownSerialTimeout(57600)); }, 36},
 };
@@ -136,11 +140,15 @@ void TstRangeFile::fileValues_data()
     QTest::addColumn<double>("expected");
     QTest::addColumn<QStringList>("problems");
 
-    const QString noFrame = QStringLiteral("diz.ini: Frames/%1 = %2 is not a frame size of 1 to 255; using %3");
-    const QString noRatio =
-        QStringLiteral("diz.ini: Ratio/19200_2_16_1_2 = %1 is not a finite number of 0 or more; using 0");
+    const QString noFrame = QStringLiteral("diz.ini: Frames/%1 = %2 is not a whole number; using %3");
+    const QString frameClamped = QStringLiteral("diz.ini: Frames/%1 = %2 is %3; using %4");
+    const QString noRatio = QStringLiteral("diz.ini: Ratio/19200_2_16_1_2 = %1 is not a finite number; using 0");
+    const QString ratioOff =
+        QStringLiteral("diz.ini: Ratio/%1 = %2 makes the average rate %3 at a frame size of %4; using 0");
+    const QString tooFast = QStringLiteral("above the radio's 3199999 bit/s");
     const QString noTimeout =
-        QStringLiteral("diz.ini: Serial Timeout/9600 = %1 is not a timeout of 0 to 10000; using 214");
+        QStringLiteral("diz.ini: Serial Timeout/9600 = %1 is not a whole number of 0 or more; using 214");
+    const QString timeoutClamped = QStringLiteral("diz.ini: Serial Timeout/9600 = %1 is above 10000; using 10000");
 
     // Values within their range are used.
     QTest::newRow("frame max 255") << QByteArray("[Frames]\n19200_max=255\n") << "frame max 19200" << 255.0
@@ -168,15 +176,21 @@ void TstRangeFile::fileValues_data()
     QTest::newRow("unclosed group") << QByteArray("[Frames\n19200_max=40\n") << "frame max 19200" << 40.0
                                     << QStringList{"diz.ini has lines that are not INI; using the keys that could be read"};
 
-    // Frame bounds: whole numbers 1..255; 300 was cut to 44 before.
-    QTest::newRow("frame max 300") << QByteArray("[Frames]\n19200_max=300\n") << "frame max 19200" << 50.0
-                                   << QStringList{noFrame.arg("19200_max", "300", "50")};
-    QTest::newRow("frame max 256") << QByteArray("[Frames]\n19200_max=256\n") << "frame max 19200" << 50.0
-                                   << QStringList{noFrame.arg("19200_max", "256", "50")};
-    QTest::newRow("frame max 0") << QByteArray("[Frames]\n19200_max=0\n") << "frame max 19200" << 50.0
-                                 << QStringList{noFrame.arg("19200_max", "0", "50")};
+    // Frame bounds: whole numbers, clamped into 1..255; 300 was cut to 44 once, then fell back to 50.
+    QTest::newRow("frame max 300") << QByteArray("[Frames]\n19200_max=300\n") << "frame max 19200" << 255.0
+                                   << QStringList{frameClamped.arg("19200_max", "300", "above 255", "255")};
+    QTest::newRow("frame max 256") << QByteArray("[Frames]\n19200_max=256\n") << "frame max 19200" << 255.0
+                                   << QStringList{frameClamped.arg("19200_max", "256", "above 255", "255")};
+    QTest::newRow("frame max beyond 64 bits") << QByteArray("[Frames]\n19200_max=123456789012345678901234\n")
+                                              << "frame max 19200" << 255.0
+        << QStringList{frameClamped.arg("19200_max", "123456789012345678901234", "above 255", "255")};
+    QTest::newRow("frame max 0") << QByteArray("[Frames]\n19200_max=0\n") << "frame max 19200" << 1.0
+                                 << QStringList{frameClamped.arg("19200_max", "0", "below 1", "1")};
     QTest::newRow("frame min negative") << QByteArray("[Frames]\n19200_min=-3\n") << "frame min 19200" << 1.0
-                                        << QStringList{noFrame.arg("19200_min", "-3", "1")};
+                                        << QStringList{frameClamped.arg("19200_min", "-3", "below 1", "1")};
+    QTest::newRow("frame min below 64 bits") << QByteArray("[Frames]\n19200_min=-99999999999999999999\n")
+                                             << "frame min 19200" << 1.0
+        << QStringList{frameClamped.arg("19200_min", "-99999999999999999999", "below 1", "1")};
     QTest::newRow("frame min text") << QByteArray("[Frames]\n19200_min=abc\n") << "frame min 19200" << 1.0
                                     << QStringList{noFrame.arg("19200_min", "abc", "1")};
     QTest::newRow("frame min fraction") << QByteArray("[Frames]\n19200_min=4.5\n") << "frame min 19200" << 1.0
@@ -185,40 +199,81 @@ void TstRangeFile::fileValues_data()
                                     << QStringList{noFrame.arg("19200_max", "4, 0", "50")};
     QTest::newRow("frame max empty") << QByteArray("[Frames]\n19200_max=\n") << "frame max 19200" << 50.0
                                      << QStringList{noFrame.arg("19200_max", "(empty)", "50")};
-    QTest::newRow("slow reference 0") << QByteArray("[Frames]\n1200_max=0\n") << "distance at 3760 bit/s" << 100.0
-                                      << QStringList{noFrame.arg("1200_max", "0", "50 (3 in the distance estimate)")};
-    QTest::newRow("fast reference 300") << QByteArray("[Frames]\n115200_min=300\n") << "fast reference frame" << 13.0
-                                        << QStringList{noFrame.arg("115200_min", "300", "1 (13 in the distance estimate)")};
+    QTest::newRow("slow reference text") << QByteArray("[Frames]\n1200_max=x\n") << "distance at 3760 bit/s" << 100.0
+                                         << QStringList{noFrame.arg("1200_max", "x", "50 (3 in the distance estimate)")};
+    QTest::newRow("slow reference 0") << QByteArray("[Frames]\n1200_max=0\n") << "slow reference frame" << 1.0
+                                      << QStringList{frameClamped.arg("1200_max", "0", "below 1", "1")};
 
-    // A minimum above the maximum drops both bounds.
+    // A minimum above the maximum, the file's or the built-in one, is taken as
+    // the maximum. Each adjustment is said once, clamped first.
     const QByteArray inverted("[Frames]\n19200_min=40\n19200_max=30\n");
-    const QStringList invertedProblem{"diz.ini: Frames/19200_min = 40 is above 19200_max = 30; using 1 and 50"};
-    QTest::newRow("inverted: min") << inverted << "frame min 19200" << 1.0 << invertedProblem;
-    QTest::newRow("inverted: max") << inverted << "frame max 19200" << 50.0 << invertedProblem;
-    QTest::newRow("min above built-in max") << QByteArray("[Frames]\n19200_min=60\n") << "frame min 19200" << 1.0
-        << QStringList{"diz.ini: Frames/19200_min = 60 is above 19200_max = 50 (built in); using 1 and 50"};
+    const QStringList invertedProblem{"diz.ini: Frames/19200_min = 40 is above 19200_max = 30; using 30 for both"};
+    QTest::newRow("inverted: min") << inverted << "frame min 19200" << 30.0 << invertedProblem;
+    QTest::newRow("inverted: max") << inverted << "frame max 19200" << 30.0 << invertedProblem;
+    QTest::newRow("min above built-in max") << QByteArray("[Frames]\n19200_min=60\n") << "frame min 19200" << 50.0
+        << QStringList{"diz.ini: Frames/19200_min = 60 is above 19200_max = 50 (built in); using 50 for both"};
     QTest::newRow("fast reference above built-in max") << QByteArray("[Frames]\n115200_min=60\n") << "frame min 115200"
-        << 1.0 << QStringList{"diz.ini: Frames/115200_min = 60 is above 115200_max = 50 (built in); using 1 and 50"};
+        << 50.0 << QStringList{"diz.ini: Frames/115200_min = 60 is above 115200_max = 50 (built in); using 50 for both"};
+    QTest::newRow("fast reference 300") << QByteArray("[Frames]\n115200_min=300\n") << "fast reference frame" << 50.0
+        << QStringList{frameClamped.arg("115200_min", "300", "above 255", "255"),
+                       "diz.ini: Frames/115200_min = 255 is above 115200_max = 50 (built in); using 50 for both"};
+    QTest::newRow("both clamped, then inverted") << QByteArray("[Frames]\n19200_min=999\n19200_max=-5\n")
+                                                 << "frame min 19200" << 1.0
+        << QStringList{frameClamped.arg("19200_max", "-5", "below 1", "1"),
+                       frameClamped.arg("19200_min", "999", "above 255", "255"),
+                       "diz.ini: Frames/19200_min = 255 is above 19200_max = 1; using 1 for both"};
 
-    // Ratio: a finite number of 0 or more, else the average rate becomes 0 or less, or NaN.
+    // Ratio: any finite number that keeps the average rate of every frame size
+    // of the speed's range above 0 and within the rate word.
+    // N = 205.5 bits; (205.5 - 0.002 * 19200 / 16) * 19200 / 160 = 24372.
+    QTest::newRow("ratio negative, DEFAULT") << QByteArray("[Ratio]\n19200_2_22_1_2=-0.002\n")
+                                             << "avg rate 19200/16, 22 sync bits" << 24372.0 << QStringList();
     QTest::newRow("ratio nan") << QByteArray("[Ratio]\n19200_2_16_1_2=nan\n") << "avg rate 19200/16" << 23760.0
                                << QStringList{noRatio.arg("nan")};
     QTest::newRow("ratio inf") << QByteArray("[Ratio]\n19200_2_16_1_2=inf\n") << "avg rate 19200/16" << 23760.0
                                << QStringList{noRatio.arg("inf")};
-    QTest::newRow("ratio negative") << QByteArray("[Ratio]\n19200_2_16_1_2=-0.5\n") << "avg rate 19200/16"
-                                    << 23760.0 << QStringList{noRatio.arg("-0.5")};
     QTest::newRow("ratio text") << QByteArray("[Ratio]\n19200_2_16_1_2=abc\n") << "avg rate 19200/16" << 23760.0
                                 << QStringList{noRatio.arg("abc")};
+    QTest::newRow("ratio -0.5") << QByteArray("[Ratio]\n19200_2_16_1_2=-0.5\n") << "avg rate 19200/16" << 23760.0
+                                << QStringList{ratioOff.arg("19200_2_16_1_2", "-0.5", "0 or less", "1")};
+    // 8 F + 70 - 0.005 * 19200 / F: -18 bits at 1 byte, 38 at 2.
+    QTest::newRow("ratio -0.005, frames from 1") << QByteArray("[Ratio]\n19200_2_16_1_2=-0.005\n")
+                                                 << "avg rate 19200/16" << 23760.0
+        << QStringList{ratioOff.arg("19200_2_16_1_2", "-0.005", "0 or less", "1")};
+    QTest::newRow("ratio -0.005, frames from 2") << QByteArray("[Frames]\n19200_min=2\n[Ratio]\n19200_2_16_1_2=-0.005\n")
+                                                 << "avg rate 19200/16" << 23040.0 << QStringList();
+    // (78 + 0.1 * 19200) * 19200 / 10 = 3 836 160 bit/s at 1 byte; 1 004 160 at 2.
+    QTest::newRow("ratio 0.1, frames from 1") << QByteArray("[Ratio]\n19200_2_16_1_2=0.1\n") << "avg rate 19200/16"
+                                              << 23760.0
+        << QStringList{ratioOff.arg("19200_2_16_1_2", "0.1", tooFast, "1")};
+    QTest::newRow("ratio 0.1, frames from 2") << QByteArray("[Frames]\n19200_min=2\n[Ratio]\n19200_2_16_1_2=0.1\n")
+                                              << "avg rate 19200/16" << 38160.0 << QStringList();
+    QTest::newRow("ratio huge") << QByteArray("[Ratio]\n19200_2_16_1_2=1e300\n") << "avg rate 19200/16" << 23760.0
+                                << QStringList{ratioOff.arg("19200_2_16_1_2", "1e300", tooFast, "1")};
+    QTest::newRow("ratio hugely negative") << QByteArray("[Ratio]\n19200_2_16_1_2=-1e300\n") << "avg rate 19200/16"
+                                           << 23760.0
+        << QStringList{ratioOff.arg("19200_2_16_1_2", "-1e300", "0 or less", "1")};
+    // The distance estimate's reference frame counts too: 3 bytes, below the range's 5.
+    // 8 * 3 + 70 - 0.3 * 1200 / 3 = -26 bits.
+    QTest::newRow("ratio at the slow reference") << QByteArray("[Frames]\n1200_min=5\n[Ratio]\n1200_2_16_1_2=-0.3\n")
+                                                 << "avg rate 1200/3" << 3760.0
+        << QStringList{ratioOff.arg("1200_2_16_1_2", "-0.3", "0 or less", "3")};
 
-    // Serial timeout: what the box holds; 65536 would reach the modem as 0.
+    // Serial timeout: what the box holds, a larger one taken as that; 65536
+    // would reach the modem as 0.
     QTest::newRow("timeout 65536") << QByteArray("[Serial Timeout]\n9600=65536\n") << "serial timeout 9600"
-                                   << 214.0 << QStringList{noTimeout.arg("65536")};
+                                   << 10000.0 << QStringList{timeoutClamped.arg("65536")};
     QTest::newRow("timeout 10001") << QByteArray("[Serial Timeout]\n9600=10001\n") << "serial timeout 9600"
-                                   << 214.0 << QStringList{noTimeout.arg("10001")};
+                                   << 10000.0 << QStringList{timeoutClamped.arg("10001")};
+    QTest::newRow("timeout beyond 64 bits") << QByteArray("[Serial Timeout]\n9600=+99999999999999999999\n")
+                                            << "serial timeout 9600" << 10000.0
+                                            << QStringList{timeoutClamped.arg("+99999999999999999999")};
     QTest::newRow("timeout negative") << QByteArray("[Serial Timeout]\n9600=-1\n") << "serial timeout 9600"
                                       << 214.0 << QStringList{noTimeout.arg("-1")};
     QTest::newRow("timeout text") << QByteArray("[Serial Timeout]\n9600=x\n") << "serial timeout 9600" << 214.0
                                   << QStringList{noTimeout.arg("x")};
+    QTest::newRow("timeout fraction") << QByteArray("[Serial Timeout]\n9600=20000.5\n") << "serial timeout 9600"
+                                      << 214.0 << QStringList{noTimeout.arg("20000.5")};
 
     // The figures of a key count only written plainly, as the program would write them.
     QTest::newRow("ratio key, leading zero") << QByteArray("[Ratio]\n019200_2_16_1_2=0.016\n") << "avg rate 19200/16"
@@ -227,8 +282,8 @@ void TstRangeFile::fileValues_data()
                                           << 23760.0 << QStringList();
     QTest::newRow("ratio key, six figures") << QByteArray("[Ratio]\n19200_2_16_1_2_0=0.016\n")
                                             << "avg rate 19200/16" << 23760.0 << QStringList();
-    QTest::newRow("ratio key among others") << QByteArray("[Ratio]\n19200_2_16_1_3=0.5\n19200_2_16_1_2=0.016\n"
-                                                          "9600_2_16_1_2=0.5\n")
+    QTest::newRow("ratio key among others") << QByteArray("[Ratio]\n19200_2_16_1_3=0.05\n19200_2_16_1_2=0.016\n"
+                                                          "9600_2_16_1_2=0.05\n")
                                             << "avg rate 19200/16" << 26064.0 << QStringList();
     QTest::newRow("frame key, leading zero") << QByteArray("[Frames]\n019200_max=40\n") << "frame max 19200" << 50.0
                                              << QStringList();
@@ -239,7 +294,7 @@ void TstRangeFile::fileValues_data()
     QTest::newRow("several") << QByteArray("[Serial Timeout]\n9600=x\n[Ratio]\n19200_2_16_1_2=nan\n"
                                            "[Frames]\n19200_max=300\n19200_min=4\n")
                              << "frame min 19200" << 4.0
-                             << QStringList{noFrame.arg("19200_max", "300", "50"), noRatio.arg("nan"),
+                             << QStringList{frameClamped.arg("19200_max", "300", "above 255", "255"), noRatio.arg("nan"),
                                             noTimeout.arg("x")};
 }
 
@@ -282,15 +337,15 @@ void TstRangeFile::editDuringRunIsNoticed_data()
     QTest::newRow("same size, new value") << QByteArray("[Frames]\n19200_max=40\n")
                                           << QByteArray("[Frames]\n19200_max=41\n") << "frame max 19200" << 40.0
                                           << 41.0 << QStringList() << QStringList();
-    QTest::newRow("bad value corrected") << QByteArray("[Serial Timeout]\n9600=65536\n")
+    QTest::newRow("bad value corrected") << QByteArray("[Serial Timeout]\n9600=-6553\n")
                                          << QByteArray("[Serial Timeout]\n9600=655\n") << "serial timeout 9600"
                                          << 214.0 << 655.0
-        << QStringList{"diz.ini: Serial Timeout/9600 = 65536 is not a timeout of 0 to 10000; using 214"}
+        << QStringList{"diz.ini: Serial Timeout/9600 = -6553 is not a whole number of 0 or more; using 214"}
         << QStringList();
     QTest::newRow("good value spoilt") << QByteArray("[Ratio]\n19200_2_16_1_2=0.016\n")
                                        << QByteArray("[Ratio]\n19200_2_16_1_2=nan\n") << "avg rate 19200/16"
                                        << 26064.0 << 23760.0 << QStringList()
-        << QStringList{"diz.ini: Ratio/19200_2_16_1_2 = nan is not a finite number of 0 or more; using 0"};
+        << QStringList{"diz.ini: Ratio/19200_2_16_1_2 = nan is not a finite number; using 0"};
     QTest::newRow("file appears") << QByteArray() << QByteArray("[Frames]\n19200_min=4\n") << "frame min 19200"
                                   << 1.0 << 4.0 << QStringList() << QStringList();
     QTest::newRow("file disappears") << QByteArray("[Frames]\n19200_min=4\n") << QByteArray() << "frame min 19200"

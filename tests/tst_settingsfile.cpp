@@ -181,6 +181,7 @@ private slots:
     void loadAccepts();
     void loadRefusesNonFiles_data();
     void loadRefusesNonFiles();
+    void hugeFileIsRefusedUnread();
     void saveRoundTrip();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -199,8 +200,13 @@ void TstSettingsFile::loadRefusesContents_data()
     QTest::newRow("empty") << QByteArray() << "empty";
     QTest::newRow("3 bytes") << good.left(3) << "too short: 3 bytes, a settings file holds 148";
     QTest::newRow("23 bytes") << good.left(23) << "too short: 23 bytes, a settings file holds 148";
-    QTest::newRow("149 bytes") << good + 'x' << "longer than 148 bytes (149 bytes)";
-    QTest::newRow("4 KiB") << randomBytes(4096, 5) << "longer than 148 bytes (4096 bytes)";
+    // A longer file's first 148 bytes are checked as any file's.
+    QTest::newRow("4 KiB random") << randomBytes(4096, 5) << badSetup;
+    QTest::newRow("1000 bytes, bad receive block")
+        << withBytesAt(good, ConfigModel::PropRxOffset, QByteArray(PropRxSize, '\0')) + good
+        << "the receive block does not start with its command number 0x3802";
+    QTest::newRow("a byte over 64 KiB") << good + randomBytes(64 * 1024 + 1 - ImageSize, 8)
+                                        << "larger than 65536 bytes (65537 bytes)";
     QTest::newRow("PNG picture") << pngPicture() << badSetup;
     QTest::newRow("random 148 bytes") << randomBytes(ImageSize, 7) << badSetup;
     QTest::newRow("radio setup number byte-swapped")
@@ -246,17 +252,24 @@ void TstSettingsFile::loadAccepts_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("blocks");
     QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<qint64>("ignored");
 
     const QByteArray good = markedImage(3);
-    QTest::newRow("complete") << good << 5 << good;
-    QTest::newRow("30 bytes: device settings only") << good.left(30) << 1 << startupWith(good, 24);
-    QTest::newRow("exactly the device settings") << good.left(24) << 1 << startupWith(good, 24);
-    QTest::newRow("two blocks") << good.left(64) << 2 << startupWith(good, 64);
+    QTest::newRow("complete") << good << 5 << good << qint64(0);
+    QTest::newRow("30 bytes: device settings only") << good.left(30) << 1 << startupWith(good, 24) << qint64(0);
+    QTest::newRow("exactly the device settings") << good.left(24) << 1 << startupWith(good, 24) << qint64(0);
+    QTest::newRow("two blocks") << good.left(64) << 2 << startupWith(good, 64) << qint64(0);
     // A block the file does not hold whole is not loaded, so its number is not checked.
     const QByteArray tornFs = withBytesAt(good, ConfigModel::FsOffset, hex("ffff")).left(70);
-    QTest::newRow("torn frequency block unchecked") << tornFs << 2 << startupWith(good, 64);
-    QTest::newRow("four blocks") << good.left(112) << 4 << startupWith(good, 112);
-    QTest::newRow("147 bytes") << good.left(147) << 4 << startupWith(good, 112);
+    QTest::newRow("torn frequency block unchecked") << tornFs << 2 << startupWith(good, 64) << qint64(0);
+    QTest::newRow("four blocks") << good.left(112) << 4 << startupWith(good, 112) << qint64(0);
+    QTest::newRow("147 bytes") << good.left(147) << 4 << startupWith(good, 112) << qint64(0);
+    // A longer file loads its first 148 bytes; what follows, whatever it is, is only counted.
+    QTest::newRow("149 bytes") << good + 'x' << 5 << good << qint64(1);
+    QTest::newRow("1000 bytes") << good + randomBytes(1000 - ImageSize, 11) << 5 << good << qint64(852);
+    QTest::newRow("another image after it") << good + markedImage(4) << 5 << good << qint64(ImageSize);
+    QTest::newRow("64 KiB") << good + randomBytes(64 * 1024 - ImageSize, 12) << 5 << good
+                            << qint64(64 * 1024 - ImageSize);
 }
 
 void TstSettingsFile::loadAccepts()
@@ -264,6 +277,7 @@ void TstSettingsFile::loadAccepts()
     QFETCH(QByteArray, bytes);
     QFETCH(int, blocks);
     QFETCH(QByteArray, model);
+    QFETCH(qint64, ignored);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("a.diz");
@@ -272,7 +286,8 @@ void TstSettingsFile::loadAccepts()
     const SettingsFile::LoadResult result = SettingsFile::load(path);
     QVERIFY2(result.ok, qPrintable(result.reason));
     QCOMPARE(result.reason, QString());
-    QCOMPARE(result.image, bytes);
+    QCOMPARE(result.image, bytes.left(ImageSize));
+    QCOMPARE(result.ignoredBytes, ignored);
     QCOMPARE(result.wholeBlocks, blocks);
     QCOMPARE(result.blockNames, AllBlockNames.mid(0, blocks));
     QCOMPARE(result.isComplete(), blocks == SettingsFile::BlockCount);
@@ -293,7 +308,7 @@ void TstSettingsFile::loadRefusesNonFiles_data()
     QTest::newRow("directory") << Node::Directory << "not a regular file";
     QTest::newRow("FIFO") << Node::Fifo << "not a regular file";
     QTest::newRow("link to a FIFO") << Node::LinkToFifo << "not a regular file";
-    // Read as files, these would give "empty" and "longer than 148 bytes".
+    // Read as files, these would give "empty" and 148 zero bytes.
     QTest::newRow("/dev/null") << Node::DevNull << "not a regular file";
     QTest::newRow("/dev/zero") << Node::DevZero << "not a regular file";
     QTest::newRow("unreadable") << Node::Unreadable << "cannot be read: Permission denied";
@@ -344,6 +359,22 @@ void TstSettingsFile::loadRefusesNonFiles()
     QVERIFY2(clock.elapsed() < FifoRelease::GraceMs, "load waited on the file");
     QVERIFY(!result.ok);
     QCOMPARE(result.reason, reason);
+    QVERIFY(result.image.isEmpty());
+}
+
+// 4 GiB with no blocks on disk: reading it whole would take that much memory.
+void TstSettingsFile::hugeFileIsRefusedUnread()
+{
+    constexpr qint64 Size = qint64(4) << 30;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.diz");
+    QVERIFY(writeFile(path, markedImage(1)));
+    if (!QFile(path).resize(Size))
+        QSKIP("this file system holds no 4 GiB sparse file");
+
+    const SettingsFile::LoadResult result = SettingsFile::load(path);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.reason, QStringLiteral("larger than 65536 bytes (%1 bytes)").arg(Size));
     QVERIFY(result.image.isEmpty());
 }
 

@@ -257,6 +257,10 @@ Qt %2 (собрано с %3)
         <source>Opened settings %1: it holds only %2; the rest is as it was</source>
         <translation>Открыты настройки %1: в файле есть только %2; остальное не изменилось</translation>
     </message>
+    <message>
+        <source>Opened settings %1 (bytes past the settings ignored: %2)</source>
+        <translation>Открыты настройки %1 (пропущено байт после настроек: %2)</translation>
+    </message>
 </context>
 <context>
     <name>RadioDelay</name>

@@ -282,6 +282,9 @@ bool Dizctl::loadWhole(const QString &path, QByteArray *image) const
                             .arg(ConfigModel::ImageSize));
         return false;
     }
+    if (loaded.ignoredBytes > 0)
+        printer.problem(
+            QStringLiteral("%1: bytes past the settings ignored: %2").arg(native(path)).arg(loaded.ignoredBytes));
     *image = loaded.image;
     return true;
 }
