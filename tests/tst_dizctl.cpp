@@ -293,6 +293,7 @@ private slots:
 
     void showAsTheWindowShows();
     void setDerivesAsTheWindow();
+    void showAfterARadioRateAgreesWithItself_data();
     void showAfterARadioRateAgreesWithItself();
     void rxFilterReadsAsInTheWindow_data();
     void rxFilterReadsAsInTheWindow();
@@ -801,20 +802,31 @@ void TstDizctl::setDerivesAsTheWindow()
 // A radio rate sets the RX filter the configuration holds, while the channel
 // plan follows the filter the serial speed and frame size call for, as the
 // window's channel row does: the report names one filter, the RX filter's.
+void TstDizctl::showAfterARadioRateAgreesWithItself_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("19200") << "19200" << "39 kHz (code 0x20)";
+    QTest::newRow("38400") << "38400" << "78 kHz (code 0x23)";
+    QTest::newRow("115200") << "115200" << "155 kHz (code 0x26)";
+}
+
 void TstDizctl::showAfterARadioRateAgreesWithItself()
 {
+    QFETCH(QString, rate);
+    QFETCH(QString, filter);
     TempWorkDir work;
     const QString defaults = work.filePath(QStringLiteral("defaults.diz"));
     const QString out = work.filePath(QStringLiteral("out.diz"));
     QCOMPARE(dizctl({"defaults", "-o", defaults}).exit, int(Ok));
-    QCOMPARE(dizctl({"set", defaults, "radio-rate=38400", "-o", out}).exit, int(Ok));
+    QCOMPARE(dizctl({"set", defaults, "radio-rate=" + rate, "-o", out}).exit, int(Ok));
 
     const Run text = dizctl({"show", out});
     QCOMPARE(text.exit, int(Ok));
-    QCOMPARE(shownLine(text.out, "RX filter"), QStringLiteral("78 kHz (code 0x23)"));
-    for (const QString &filter : ValueTexts::rxFilterTexts())
-        QVERIFY2(!text.out.contains(QRegularExpression(QStringLiteral("\\b%1").arg(filter))) || filter == "78 kHz",
-                 qPrintable(QStringLiteral("%1 named in:\n%2").arg(filter, text.out)));
+    QCOMPARE(shownLine(text.out, "RX filter"), filter);
+    for (const QString &listed : ValueTexts::rxFilterTexts())
+        QVERIFY2(!text.out.contains(QRegularExpression(QStringLiteral("\\b%1").arg(listed))) || filter.startsWith(listed + ' '),
+                 qPrintable(QStringLiteral("%1 named in:\n%2").arg(listed, text.out)));
 
     ConfigModel model;
     QVERIFY(model.setImage(*readFile(out)));
