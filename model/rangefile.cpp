@@ -37,8 +37,8 @@ QString shown(const QVariant &value)
 
 bool allDigits(const QString &text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), isDigit);
 }
 
 // Only plain text counts as a number: lists and @Variant() values do not. A
@@ -276,7 +276,9 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
         bool ok = true;
         for (int i = 0; i < parts.size() && ok; ++i)
             numbers[size_t(i)] = parts.at(i).toInt(&ok);
-        if (!ok || key != QString::asprintf("%d_%d_%d_%d_%d", numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]))
+        const QString plain =
+            QString::asprintf("%d_%d_%d_%d_%d", numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
+        if (!ok || key != plain)
             continue;
         const QString problem = ratioProblem(key, value, numbers, *q, v);
         if (problem.isEmpty())
