@@ -371,22 +371,23 @@ void TstInvariants::unshowableValuesAreMarked()
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("Reset Delay"))->currentIndex(), -1);
     // A box without room for it says what the modem holds.
     QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("Frame size"))->text(), QStringLiteral("100"));
-    QVERIFY(withText<QLabel>(&window, QStringLiteral("Delay: device 100 bytes")));
-    QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("Delay Tx-Rx"))->text(), QStringLiteral("device: 300"));
+    QVERIFY(withText<QLabel>(&window, QStringLiteral("Delay: device")));
+    QCOMPARE(window.findChild<QSpinBox *>(QStringLiteral("Delay Tx-Rx"))->text(), QStringLiteral("device"));
+    QVERIFY(window.findChild<QSpinBox *>(QStringLiteral("Delay Tx-Rx"))->toolTip().contains(QStringLiteral("holds 300,")));
     for (QSpinBox *box : window.findChildren<QSpinBox *>(QStringLiteral("Test address")))
-        QCOMPARE(box->text(), QStringLiteral("device: 70"));
+        QCOMPARE(box->text(), QStringLiteral("device"));
     for (QSpinBox *box : window.findChildren<QSpinBox *>(QStringLiteral("Serial Timeout")))
-        QCOMPARE(box->text(), QStringLiteral("device: 20000"));
+        QCOMPARE(box->text(), QStringLiteral("device"));
     // The twins agree: 32 sync bits fit the hidden box, not the Quality row's.
     QStringList syncTexts;
     for (QSpinBox *box : window.findChildren<QSpinBox *>(QStringLiteral("Synchro Bits")))
         syncTexts << box->text();
     syncTexts.sort();
-    QCOMPARE(syncTexts, (QStringList{"32", "device: 32"}));
+    QCOMPARE(syncTexts, (QStringList{"32", "device"}));
     // The modulation index the modem holds (2 x 25 kHz / 24,660 bit/s) is beyond the boxes.
     for (QDoubleSpinBox *box : window.findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index")))
-        QCOMPARE(box->text(), QStringLiteral("device: 2.03"));
-    QVERIFY(withText<QLabel>(&window, QStringLiteral("Channel: device 868.880 MHz (not in the plan)")));
+        QVERIFY(box->text() == QStringLiteral("device") && box->toolTip().contains(QStringLiteral("holds 2.03,")));
+    QVERIFY(withText<QLabel>(&window, QStringLiteral("Channel: device")));
     for (QPushButton *channel : window.findChild<QGroupBox *>(QStringLiteral("Chanel"))->findChildren<QPushButton *>())
         QVERIFY(!channel->isChecked());
     // The shown figures are the modem's.

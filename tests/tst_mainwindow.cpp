@@ -312,7 +312,7 @@ void TstMainWindow::rateWordZeroMarksModulationIndex()
     applyRadioSetup(block);
     // No index goes with a rate of 0: both boxes say so instead of showing a clamped one.
     for (QDoubleSpinBox *box : window->findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index")))
-        QCOMPARE(box->text(), QStringLiteral("device: none (rate 0)"));
+        QVERIFY(box->text() == QStringLiteral("device") && box->toolTip().contains(QStringLiteral("none (rate 0)")));
     QCOMPARE(model->radioSetupBlock(), block);
     QCOMPARE(control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value(), 0);
     QCOMPARE(control<QLineEdit>(QStringLiteral("Radio module"))->text(), QString()); // nothing else touched
@@ -343,7 +343,8 @@ void TstMainWindow::unknownPowerCodeKept()
     applyRadioSetup(block);
     // The dial cannot show the code; the model keeps it and the panel says what it is.
     QCOMPARE(model->txPower(), quint16(0x1234));
-    QCOMPARE(withText<QLabel>(window, QStringLiteral("Power: device 0x1234")) != nullptr, true);
+    QCOMPARE(control<QLabel>(QStringLiteral("powerLevel"))->text(), QStringLiteral("device"));
+    QVERIFY(control<QWidget>(QStringLiteral("Power"))->toolTip().contains(QStringLiteral("0x1234")));
 }
 
 void TstMainWindow::transmitAndReceiveBlocksNotTakenOver()

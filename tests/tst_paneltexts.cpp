@@ -532,7 +532,7 @@ void TstPanelTexts::namesSurviveTranslation()
     DeviceMark::showInt(&radioPanel, QStringLiteral("Serial Timeout"), 20000, QStringLiteral("20000"));
     QCoreApplication::removeTranslator(&brackets);
     for (const QSpinBox *box : radioPanel.findChildren<QSpinBox *>(QStringLiteral("Serial Timeout"))) {
-        QCOMPARE(box->text(), QStringLiteral("[device: 20000]"));
+        QCOMPARE(box->text(), QStringLiteral("[device]"));
         QVERIFY(box->toolTip().startsWith(QLatin1String("[The modem holds 20000")));
     }
 }

@@ -576,11 +576,13 @@ void TstRadioPanels::powerLevelFollowsDial()
         radio.setValue(QStringLiteral("Power"), 9);
     QCOMPARE(shown->text(), level);
 
-    // A power the dial cannot show leaves no level beside the window's mark, and comes back with it.
+    // A power the dial cannot show: the level's place says so, the tooltip says
+    // what the modem holds, and the level comes back with a power it can show.
     QWidget *power = radio.findChild<QWidget *>(QStringLiteral("Power"));
     DeviceMark::mark(power, QStringLiteral("0x1234"));
-    QVERIFY(showsLabel(radio, "Power: device 0x1234"));
-    QCOMPARE(shown->text(), QString());
+    QVERIFY(showsLabel(radio, "Power:"));
+    QCOMPARE(shown->text(), QStringLiteral("device"));
+    QVERIFY(power->toolTip().contains(QStringLiteral("0x1234")));
     DeviceMark::clear(power);
     QVERIFY(showsLabel(radio, "Power:"));
     QCOMPARE(shown->text(), level);

@@ -394,7 +394,7 @@ void TstRules::controlsAreTheWindowsBoxes()
         QCOMPARE(box->maximum(), ConfigRules::HighestModulationIndex);
         QCOMPARE(box->decimals(), ConfigRules::ModulationIndexDecimals);
         QCOMPARE(box->value(), c.modulationIndex);
-        QCOMPARE(box->text().startsWith(QLatin1String("device:")), !c.modulationIndexShown);
+        QCOMPARE((box->text() == QLatin1String("device")), !c.modulationIndexShown);
     }
 }
 

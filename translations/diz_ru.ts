@@ -4,16 +4,16 @@
 <context>
     <name>DeviceMark</name>
     <message>
-        <source>device: %1</source>
-        <translation>модем: %1</translation>
+        <source>device</source>
+        <translation>модем</translation>
+    </message>
+    <message>
+        <source>%1: device</source>
+        <translation>%1: модем</translation>
     </message>
     <message>
         <source>The modem holds %1, which this control cannot show. It is kept as it is until you change this control.</source>
         <translation>В модеме записано %1 — этот элемент не может показать такое значение. Оно сохраняется как есть, пока вы не измените этот элемент.</translation>
-    </message>
-    <message>
-        <source>: device %1</source>
-        <translation>: в модеме %1</translation>
     </message>
 </context>
 <context>

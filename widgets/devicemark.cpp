@@ -1,5 +1,6 @@
 #include "widgets/devicemark.h"
 
+#include "widgets/readout.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_qwidget.h"
 
@@ -11,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QHash>
 #include <QVector>
@@ -30,12 +32,27 @@ const char *const SavedToolTipProperty = "deviceMarkSavedToolTip";
 const char *const SavedCaptionProperty = "deviceMarkSavedCaption";
 const char *const CoveredToolTipProperty = "deviceMarkCoveredToolTip";
 
-// What a spin box shows instead of a number it cannot hold.
-const char *const SpecialText = QT_TRANSLATE_NOOP("DeviceMark", "device: %1");
+const char *const SavedPaletteProperty = "deviceMarkSavedPalette";
+
+// What a control says in place of a value it cannot show: in a spin box,
+// in a list that selects nothing, after the caption of a slider or a row of
+// buttons. Short, as it takes the place of a figure; the tooltip says what
+// the modem holds.
+const char *const MarkWord = QT_TRANSLATE_NOOP("DeviceMark", "device");
+const char *const CaptionMark = QT_TRANSLATE_NOOP("DeviceMark", "%1: device");
+
+// A marked control's texts take this colour.
+const QColor MarkColour(0xB3, 0x4D, 0x00);
 
 QString translated(const char *text)
 {
     return QCoreApplication::translate("DeviceMark", text);
+}
+
+// "Delay:" says "Delay: device", "Channel: 868.725 MHz" says "Channel: device".
+QString markedCaption(const QString &caption)
+{
+    return translated(CaptionMark).arg(caption.section(QLatin1Char(':'), 0, 0).trimmed());
 }
 
 QString markToolTip(const QString &deviceText)
@@ -238,11 +255,30 @@ void uncheckAll(QGroupBox *group)
     }
 }
 
-// The first label of a group or panel that names it ("Channel: ...", "Power:").
+// The first label of a group or panel that names it ("Channel: ...", "Delay:").
 QLabel *captionOf(QWidget *control)
 {
     const QList<QLabel *> labels = control->findChildren<QLabel *>();
     return labels.isEmpty() ? nullptr : labels.first();
+}
+
+// A row of value buttons, or the channel row: it says so in its caption.
+bool isButtonRow(const QWidget *control)
+{
+    const auto *group = qobject_cast<const QGroupBox *>(control);
+    return group
+        && (qobject_cast<const W_Chanel *>(group->parentWidget()) || group->findChild<W_Rb *>() != nullptr);
+}
+
+// The caption a slider or row of buttons says a mark in; a bare slider's
+// caption is its panel's. Null for other controls, which say it themselves.
+QLabel *markCaptionOf(QWidget *control)
+{
+    if (isButtonRow(control))
+        return captionOf(control);
+    if (qobject_cast<QAbstractSlider *>(control) && control->parentWidget())
+        return captionOf(control->parentWidget());
+    return nullptr;
 }
 
 // A spin box says `text` in place of its minimum. Either setting lays out
@@ -257,31 +293,48 @@ void showSpecialText(Spin *spin, const QString &text)
         spin->setValue(spin->minimum());
 }
 
-void showDeviceText(QWidget *control, const QString &deviceText)
+// The look of a mark changes colours only, never a size.
+void showMarkColour(QWidget *control)
+{
+    if (control->property(SavedPaletteProperty).isValid())
+        return;
+    control->setProperty(SavedPaletteProperty,
+                         control->testAttribute(Qt::WA_SetPalette) ? QVariant(control->palette()) : QVariant(false));
+    QPalette marked = control->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        marked.setColor(role, MarkColour);
+    control->setPalette(marked);
+}
+
+void hideMarkColour(QWidget *control)
+{
+    const QVariant saved = control->property(SavedPaletteProperty);
+    if (!saved.isValid())
+        return;
+    // A control that had no palette of its own inherits again.
+    control->setPalette(saved.userType() == QMetaType::QPalette ? saved.value<QPalette>() : QPalette());
+    control->setProperty(SavedPaletteProperty, QVariant());
+}
+
+void showDeviceText(QWidget *control)
 {
     if (auto *spin = qobject_cast<QSpinBox *>(control)) {
-        showSpecialText(spin, translated(SpecialText).arg(deviceText));
+        showSpecialText(spin, translated(MarkWord));
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
-        showSpecialText(spin, translated(SpecialText).arg(deviceText));
+        showSpecialText(spin, translated(MarkWord));
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        // Selecting nothing, it shows its placeholder: the mark word.
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(-1);
     } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
         uncheckAll(group);
     }
-    // Sliders, dials and button rows say it in their caption.
-    if (qobject_cast<QGroupBox *>(control) || !control->findChildren<QAbstractSlider *>().isEmpty()
-        || qobject_cast<QAbstractSlider *>(control)) {
-        // A bare slider's caption is its panel's.
-        QWidget *captioned = qobject_cast<QAbstractSlider *>(control) ? control->parentWidget() : control;
-        if (QLabel *caption = captioned ? captionOf(captioned) : nullptr) {
-            if (!caption->property(SavedCaptionProperty).isValid())
-                caption->setProperty(SavedCaptionProperty, caption->text());
-            const QString saved = caption->property(SavedCaptionProperty).toString();
-            caption->setText(saved.section(QLatin1Char(':'), 0, 0)
-                             + translated(QT_TRANSLATE_NOOP("DeviceMark", ": device %1")).arg(deviceText));
-        }
+    if (QLabel *caption = markCaptionOf(control)) {
+        if (!caption->property(SavedCaptionProperty).isValid())
+            caption->setProperty(SavedCaptionProperty, caption->text());
+        caption->setText(markedCaption(caption->property(SavedCaptionProperty).toString()));
     }
+    showMarkColour(control);
 }
 
 void hideDeviceText(QWidget *control)
@@ -290,14 +343,27 @@ void hideDeviceText(QWidget *control)
         spin->setSpecialValueText(QString());
     else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control))
         spin->setSpecialValueText(QString());
-    QWidget *captioned = qobject_cast<QAbstractSlider *>(control) ? control->parentWidget() : control;
-    if (QLabel *caption = captioned ? captionOf(captioned) : nullptr) {
+    if (QLabel *caption = markCaptionOf(control)) {
         const QVariant saved = caption->property(SavedCaptionProperty);
         if (saved.isValid()) {
             caption->setText(saved.toString());
             caption->setProperty(SavedCaptionProperty, QVariant());
         }
     }
+    hideMarkColour(control);
+}
+
+// The texts a spin box shows at its ends.
+QStringList endTexts(const QSpinBox *spin)
+{
+    return {spin->prefix() + QString::number(spin->minimum()) + spin->suffix(),
+            spin->prefix() + QString::number(spin->maximum()) + spin->suffix()};
+}
+
+QStringList endTexts(const QDoubleSpinBox *spin)
+{
+    return {spin->prefix() + QString::number(spin->minimum(), 'f', spin->decimals()) + spin->suffix(),
+            spin->prefix() + QString::number(spin->maximum(), 'f', spin->decimals()) + spin->suffix()};
 }
 
 } // namespace
@@ -365,6 +431,35 @@ bool holdInt(QWidget *control, int value)
 
 namespace DeviceMark {
 
+QString markWord()
+{
+    return translated(MarkWord);
+}
+
+void reserveRoom(QWidget *root)
+{
+    const QString word = markWord();
+    for (QWidget *control : root->findChildren<QWidget *>()) {
+        if (control->objectName().isEmpty() && !qobject_cast<QGroupBox *>(control))
+            continue;
+        if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+            Readout::reserveWidth(spin, endTexts(spin) << word);
+        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
+            Readout::reserveWidth(spin, endTexts(spin) << word);
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            // Selecting nothing, a list shows its placeholder: the mark word.
+            if (combo->placeholderText().isEmpty())
+                combo->setPlaceholderText(word);
+            QStringList texts{combo->placeholderText()};
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+            Readout::reserveWidth(combo, texts);
+        } else if (QLabel *caption = markCaptionOf(control)) {
+            Readout::reserveWidth(caption, {caption->text(), markedCaption(caption->text())});
+        }
+    }
+}
+
 bool showInt(QWidget *root, const QString &name, int value, const QString &deviceText)
 {
     bool held = true;
@@ -407,7 +502,7 @@ void mark(QWidget *control, const QString &deviceText)
     if (control->toolTip() != toolTip)
         control->setToolTip(toolTip);
     coverPartsToolTips(control, toolTip);
-    showDeviceText(control, deviceText);
+    showDeviceText(control);
 }
 
 void clear(QWidget *control)

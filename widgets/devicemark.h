@@ -9,9 +9,12 @@ class QWidget;
 // A control that cannot show what the configuration holds (a parity the list
 // does not have, a frame size beyond the slider, a frequency off the channel
 // plan) is marked instead of showing a neighbouring value: it selects nothing
-// or says "device: 5" itself, and its tooltip says why. The value stays in the
-// configuration until the user changes that control. Marking and clearing
-// never make a control report a change.
+// and says "device" in its text field or after its caption ("Delay: device"),
+// its texts take the mark's colour, and its tooltip says what the modem holds
+// and why. The value stays in the configuration until the user changes that
+// control. Marking and clearing never make a control report a change, and
+// never change a size or a place: a panel reserves the room for its marks
+// once (reserveRoom).
 namespace DeviceMark {
 
 // Shows `value` in every control below `root` whose object name (or, for a
@@ -19,6 +22,13 @@ namespace DeviceMark {
 // to it and loses any mark; one that cannot is marked with `deviceText`, what
 // the modem holds in the control's terms ("5", "868.875 MHz (not in the
 // plan)"). Returns whether every such control holds the value.
+// What a marked control says in place of the value, in the current language.
+QString markWord();
+
+// Gives every control below `root` that a mark can reach the room its mark
+// needs, in the current language: call once, when the panel is built.
+void reserveRoom(QWidget *root);
+
 bool showInt(QWidget *root, const QString &name, int value, const QString &deviceText);
 bool showDouble(QWidget *root, const QString &name, double value, const QString &deviceText);
 

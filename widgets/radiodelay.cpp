@@ -1,16 +1,43 @@
 #include "widgets/radiodelay.h"
 
+#include "model/configmodel.h"
+#include "model/paramtables.h"
+#include "model/radiocalc.h"
 #include "widgets/customslider.h"
+#include "widgets/readout.h"
 #include "widgets/tooltips.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 constexpr int SliderMinimum = 1;
 constexpr int SliderMaximum = 100;
-constexpr int DelayTextWidth = 50;
+
+// The longest frame time a configuration can give: the slowest serial
+// speed, the largest frame, the longest preamble and sync word the format
+// bytes hold, and the slowest radio rate a rate word other than 0 stands for.
+double longestFrameTimeMs()
+{
+    using namespace RadioCalc;
+    constexpr quint32 SlowestRateWord = 1;
+    constexpr int LargestFrame = std::numeric_limits<quint8>::max();
+    const QList<ParamTables::SerialSpeed> &speeds = ParamTables::instance()->serialSpeeds;
+    const int slowestSpeed = std::min_element(speeds.cbegin(), speeds.cend(), [](const auto &a, const auto &b) {
+                                 return a.speed < b.speed;
+                             })->speed;
+    return frameTime(slowestSpeed, ConfigModel::SixBits, ConfigModel::SixBits, FrameStartUnits, FrameGuardUnits,
+                     LargestFrame, rateOfWord(SlowestRateWord));
+}
+
+QString frameTimeText(const QString &figure)
+{
+    return RadioDelay::tr("%1 ms").arg(figure);
+}
 
 const ToolTipRow ToolTipTable[] = {
     {"Radio Delay",
@@ -32,7 +59,6 @@ RadioDelay::RadioDelay(QWidget *parent)
     slider->setValue(SliderMinimum);
 
     delayText->setEnabled(false);
-    delayText->setFixedWidth(DelayTextWidth);
 
     setStyleSheet(QStringLiteral(
         "QGroupBox { margin-top: 20px; padding-top: 20px; padding-bottom: 0spx;}"));
@@ -45,6 +71,10 @@ RadioDelay::RadioDelay(QWidget *parent)
     grid->addWidget(caption, 0, 0);
     grid->addWidget(slider, 0, 1);
     grid->addWidget(delayText, 0, 2);
+    QStringList widest;
+    for (const QString &figure : Readout::generalNotationShapes(longestFrameTimeMs()))
+        widest << frameTimeText(figure);
+    Readout::reserveWidth(delayText, widest);
 
     ToolTips::apply(this, "RadioDelay", ToolTipTable);
     delayText->setToolTip(tr("Frame time in ms: how long one frame of this size takes,\n"
@@ -64,5 +94,5 @@ void RadioDelay::setRange(quint8 minimum, quint8 maximum)
 void RadioDelay::setDelay(double ms)
 {
     slider->setDelay(ms);
-    delayText->setText(tr("%1 ms").arg(ms, 0, 'g'));
+    delayText->setText(frameTimeText(QString::number(ms, 'g')));
 }

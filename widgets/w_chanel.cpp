@@ -1,6 +1,10 @@
 #include "widgets/w_chanel.h"
 
 #include "model/logging.h"
+#include "model/paramtables.h"
+#include "model/radiocalc.h"
+#include "model/valuetexts.h"
+#include "widgets/readout.h"
 #include "widgets/w_pb.h"
 
 #include <QGridLayout>
@@ -16,6 +20,8 @@ namespace {
 
 // Up to this many channels fit on the row with their full text.
 constexpr int MaxFullCaptions = 9;
+// A channel in the subband, whose label has the shape of every channel's.
+constexpr double SampleChannelMHz = 868.725;
 // Characters of a channel text that hold its frequency in MHz ("868.725").
 constexpr int FrequencyChars = 7;
 
@@ -55,6 +61,37 @@ W_Chanel::W_Chanel(QWidget *parent)
                            "The RX filter decides how many channels fit (1 to 10) and how far apart they are.");
     group->setToolTip(tip);
     label->setToolTip(tip);
+    reserveWidestRow();
+}
+
+void W_Chanel::reserveWidestRow()
+{
+    // The row is as wide and as high as its widest plan whatever plan it
+    // shows, so that a new plan moves nothing beside or below it. Each button is as wide as
+    // its caption, all captions of a row have one shape, and every RX filter has its plan.
+    int widestFull = 0;
+    int widestShort = 0;
+    buttonHeight = 0;
+    for (const QString &shape : Readout::digitShapes(ParamTables::channelLabel(SampleChannelMHz))) {
+        for (bool full : {true, false}) {
+            W_Pb probe(shape, full);
+            probe.setParent(group);
+            probe.ensurePolished();
+            int &widest = full ? widestFull : widestShort;
+            widest = qMax(widest, probe.sizeHint().width());
+            buttonHeight = qMax(buttonHeight, probe.sizeHint().height());
+        }
+    }
+    group->ensurePolished();
+    const QMargins frame = group->contentsMargins();
+    const QMargins grid = buttonGrid->contentsMargins();
+    const int chrome = frame.left() + frame.right() + grid.left() + grid.right();
+    int widestRow = 0;
+    for (int filter = 0; filter < RadioCalc::RxFilterCount; ++filter) {
+        const int channels = RadioCalc::chooseRxFilter(ValueTexts::RxFilterHz[filter]).channels;
+        widestRow = qMax(widestRow, channels * (channels <= MaxFullCaptions ? widestFull : widestShort));
+    }
+    group->setMinimumWidth(chrome + widestRow);
 }
 
 void W_Chanel::setChannels(const QStringList *list)
@@ -83,6 +120,8 @@ void W_Chanel::setChannels(const QStringList *list)
         for (const QString &text : *list) {
             qCDebug(lcPanels) << text;
             auto *button = new W_Pb(text, full);
+            // One-line captions get the height of two-line ones: the row's height is the same for every plan.
+            button->setMinimumHeight(qMax(button->minimumHeight(), buttonHeight));
             buttons << button;
             connect(button, &W_Pb::toggled, this, &W_Chanel::slChange);
         }

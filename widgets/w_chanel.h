@@ -41,6 +41,7 @@ private slots:
 private:
     int nearestToCurrent() const;
     void showCurrent();
+    void reserveWidestRow();
 
     QGroupBox *group;
     QList<W_Pb *> buttons;
@@ -48,6 +49,7 @@ private:
     QString current;
     QLabel *label;
     bool labelPlaced = false;
+    int buttonHeight = 0; // of the tallest caption
     // The button whose choice is being reported, while it is.
     QPointer<W_Pb> reporting;
 };

@@ -1,6 +1,7 @@
 #include "widgets/w_freezprotection.h"
 
 #include "model/configrules.h"
+#include "widgets/devicemark.h"
 #include "widgets/tooltips.h"
 
 #include <QCheckBox>
@@ -57,4 +58,5 @@ W_FreezProtection::W_FreezProtection()
 
     ToolTips::apply(this, "W_FreezProtection", ToolTipTable);
     ToolTips::shareWithCaptions(this);
+    DeviceMark::reserveRoom(this);
 }

@@ -1,8 +1,24 @@
 #include "widgets/w_ident.h"
 
+#include "widgets/readout.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+
+#include <limits>
+
+namespace {
+
+QString codeText(const W_Ident::IdentCode &code)
+{
+    QString text = QStringLiteral("%1 %2 %3 %4 %5");
+    for (quint8 byte : code)
+        text = text.arg(uint(byte), 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+} // namespace
 
 W_Ident::W_Ident(const IdentCode *identCode, QWidget *parent)
     : W_QWidget(parent)
@@ -10,6 +26,9 @@ W_Ident::W_Ident(const IdentCode *identCode, QWidget *parent)
     , codeLabel(new QLabel(QStringLiteral("00 00 00 00")))
 {
     codeLabel->setObjectName(QStringLiteral("NUMSET"));
+    W_Ident::IdentCode widest;
+    widest.fill(std::numeric_limits<quint8>::max());
+    Readout::reserveWidth(codeLabel, {codeText(widest)});
 
     auto *group = new QGroupBox(tr("Identification Code"));
     const QString tip = tr("Identification code: the serial speed's place in the speed list, the frame size,\n"
@@ -30,8 +49,5 @@ void W_Ident::refresh()
 {
     if (!code)
         return;
-    QString text = QStringLiteral("%1 %2 %3 %4 %5");
-    for (quint8 byte : *code)
-        text = text.arg(uint(byte), 2, 10, QLatin1Char('0'));
-    codeLabel->setText(text);
+    codeLabel->setText(codeText(*code));
 }

@@ -22,13 +22,13 @@ W_Power::W_Power(QWidget *parent)
     const QStringList levels = tables->powerLabels();
     dial->setRange(0, quint8(levels.size()) - 1);
 
-    // The caption comes first: a mark rewrites the panel's first label.
     auto *caption = new QLabel(tr("Power:"), this);
     level = new QLabel(this);
     level->setObjectName(QStringLiteral("powerLevel"));
     QStringList readings;
     for (const QString &dBm : levels)
         readings << tr("%1 dBm").arg(dBm);
+    readings << DeviceMark::markWord();
     Readout::reserveWidth(level, readings);
 
     auto *captionRow = new QHBoxLayout;
@@ -81,5 +81,5 @@ bool W_Power::event(QEvent *e)
 void W_Power::showLevel()
 {
     const bool marked = !DeviceMark::deviceText(this).isEmpty();
-    level->setText(marked ? QString() : tr("%1 dBm").arg(tables->powers.value(dial->value()).label));
+    level->setText(marked ? DeviceMark::markWord() : tr("%1 dBm").arg(tables->powers.value(dial->value()).label));
 }

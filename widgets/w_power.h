@@ -10,7 +10,7 @@ class ParamTables;
 // The transmit-power dial and, beside its caption, the level it stands for
 // ("14 dBm"). Its position is an index into the power table, reported on
 // every change, by the user or by setPower(). While the panel is marked as
-// unable to show the modem's power (DeviceMark), the level is left blank.
+// unable to show the modem's power (DeviceMark), the level says so in its place.
 class W_Power : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "widgets/w_radio.h"
 
 #include "model/logging.h"
+#include "widgets/devicemark.h"
 #include "widgets/radiodelay.h"
 #include "widgets/tooltips.h"
 #include "widgets/w_chanel.h"
@@ -82,6 +83,7 @@ W_Radio::W_Radio(QWidget *parent)
     });
 
     outer->addWidget(radioGroup, 0, 0);
+    DeviceMark::reserveRoom(this);
 }
 
 void W_Radio::setSerialTimeoutForBaud(quint32 speed)

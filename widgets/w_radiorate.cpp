@@ -2,6 +2,7 @@
 
 #include "model/configrules.h"
 #include "model/logging.h"
+#include "widgets/readout.h"
 #include "widgets/w_progress.h"
 
 #include <QGridLayout>
@@ -12,6 +13,11 @@
 
 namespace {
 constexpr int BoldWeight = 75;
+
+QString rateText(int rate)
+{
+    return QStringLiteral("        %1").arg(rate);
+}
 } // namespace
 
 W_RadioRate::W_RadioRate(QWidget *parent)
@@ -30,6 +36,7 @@ W_RadioRate::W_RadioRate(QWidget *parent)
     QFont bold = rateLabel->font();
     bold.setWeight(BoldWeight);
     rateLabel->setFont(bold);
+    Readout::reserveWidth(rateLabel, {rateText(ConfigRules::AvgRateRange.highest)});
 
     auto *outer = new QGridLayout(this);
     outer->setSpacing(0);
@@ -75,5 +82,5 @@ int W_RadioRate::avgRate() const
 
 void W_RadioRate::slChange(int v)
 {
-    rateLabel->setText(QStringLiteral("        %1").arg(v));
+    rateLabel->setText(rateText(v));
 }

@@ -1,5 +1,7 @@
 #include "widgets/w_rs485.h"
 
+#include "widgets/devicemark.h"
+
 #include "widgets/w_rs485common.h"
 #include "widgets/w_serialrate.h"
 
@@ -25,4 +27,5 @@ W_Rs485::W_Rs485()
     grid->setContentsMargins(10, 3, 0, 0);
     grid->setSpacing(0);
     grid->addWidget(group);
+    DeviceMark::reserveRoom(this);
 }
