@@ -20,6 +20,7 @@
 #include "widgets/w_radio.h"
 #include "widgets/w_radiocommonleft.h"
 
+#include <QSlider>
 #include <QSpinBox>
 
 #include <cmath>
@@ -56,8 +57,11 @@ void exerciseCalculations(int speed)
     }
 }
 
-// The model holds what the panels show: the timeout and frame size come from
-// the panels' own boxes, so those can always show them.
+// The model holds what the panels show: the timeout comes from the file or
+// the table within the panel's box, so the box always shows it. The frame
+// size a speed edit chooses lies in the speed's range, which the file may put
+// beyond the frame-size box (0-127), and DEFAULT's may lie outside the
+// speed's range and so off the slider; one of the two shows it.
 void checkShown(fuzz::App &app)
 {
     const auto timeoutBoxes = fuzz::named<QSpinBox>(app, QStringLiteral("Serial Timeout"));
@@ -65,9 +69,10 @@ void checkShown(fuzz::App &app)
     for (QSpinBox *box : timeoutBoxes)
         FUZZ_CHECK(box->value() == app.model->serialTimeout());
     const auto frameBoxes = fuzz::named<QSpinBox>(app, QStringLiteral("Frame size"));
-    FUZZ_CHECK(!frameBoxes.isEmpty());
-    for (QSpinBox *box : frameBoxes)
-        FUZZ_CHECK(box->value() == app.model->frameSize());
+    const auto frameSliders = fuzz::named<QSlider>(app, QStringLiteral("Radio Delay"));
+    FUZZ_CHECK(frameBoxes.size() == 1 && frameSliders.size() == 1);
+    FUZZ_CHECK(frameBoxes.first()->value() == app.model->frameSize()
+               || frameSliders.first()->value() == app.model->frameSize());
     fuzz::checkShowsModel(app);
 }
 

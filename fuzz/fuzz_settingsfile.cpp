@@ -2,12 +2,14 @@
 // then what a WRITE would send and what "Save Settings" writes.
 //
 // The input is the file. The rules a file must meet are written out here
-// from the file format, not taken from the loader: an empty file, one longer
-// than 148 bytes, one holding no whole block and one whose whole radio block
-// does not begin with that block's command number are refused, say so in the
-// status bar and change nothing. Otherwise the model holds the file's whole
-// blocks and keeps the rest, with one change signal at most and none from
-// showing it. Then: every control shows the model or is marked because it
+// from the file format, not taken from the loader: of a longer file only the
+// first 148 bytes count, and the status bar says how many bytes past them
+// were ignored; an empty file, one larger than 64 KB, one holding no whole
+// block and one whose whole radio block does not begin with that block's
+// command number are refused, say so in the status bar and change nothing.
+// Otherwise the model holds the file's whole blocks and keeps the rest, with
+// one change signal at most and none from showing it. Then: every control
+// shows the model or is marked because it
 // cannot; the WRITE frames carry the model behind the right command and
 // length bytes, and WRITE on the closed port sends nothing; a saved file is
 // the model, and reopening it changes nothing.
@@ -29,11 +31,15 @@ constexpr FileBlock FileBlocks[] = {
     {ConfigModel::PropRxOffset, PropRxSize, 0x3802},
 };
 
-// The model after opening `file`, or nothing when the file is refused.
-std::optional<QByteArray> expectedAfterLoad(const QByteArray &before, const QByteArray &file)
+// A settings file larger than this is no settings file at all.
+constexpr int LargestFile = 64 * 1024;
+
+// The model after opening `wholeFile`, or nothing when the file is refused.
+std::optional<QByteArray> expectedAfterLoad(const QByteArray &before, const QByteArray &wholeFile)
 {
-    if (file.isEmpty() || file.size() > ConfigModel::ImageSize)
+    if (wholeFile.isEmpty() || wholeFile.size() > LargestFile)
         return std::nullopt;
+    const QByteArray file = wholeFile.left(ConfigModel::ImageSize);
     QByteArray image = before;
     int whole = 0;
     for (const FileBlock &b : FileBlocks) {
@@ -79,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     FUZZ_CHECK(said.startsWith(QStringLiteral("Opened settings ")));
-    // A short file says what it held and that the rest stayed.
+    // A short file says what it held and that the rest stayed; a long one how much was left unread.
     FUZZ_CHECK(said.endsWith(QStringLiteral("the rest is as it was")) == (file.size() < ConfigModel::ImageSize));
+    const int past = file.size() - ConfigModel::ImageSize;
+    FUZZ_CHECK(said.endsWith(QStringLiteral("(bytes past the settings ignored: %1)").arg(past)) == (past > 0));
     fuzz::checkShowsModel(app);
     fuzz::checkWriteFrames(*app.exchange, expected);
 

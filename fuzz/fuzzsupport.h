@@ -11,6 +11,7 @@
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
 #include "model/configmodel.h"
+#include "model/derivedfigures.h"
 #include "model/radioblocks.h"
 #include "model/rangefile.h"
 #include "model/paramtables.h"
@@ -468,17 +469,19 @@ inline void checkShowsModel(const App &app)
         bytes << QStringLiteral("%1").arg(uint(byte), 2, 10, QLatin1Char('0'));
     FUZZ_CHECK(numset->text() == bytes.join(QLatin1Char(' ')));
 
-    // "Distance %" shows the estimate for the model's power and rate, where
-    // there is one and its low byte lies in the bar's range (any other
-    // leaves the bar as it was).
+    // "Distance %" shows the estimate for the model's power and rate, held
+    // to 0-100, where there is one (without one the bar stays as it was), on
+    // the bar and in the readout beside it.
     int percent = 0;
     if (RadioCalc::distancePercent(powerIndex, rate, &percent)) {
         const W_Progress *gauge = named<W_Progress>(app, QString()).value(0);
         FUZZ_CHECK(gauge);
         const QProgressBar *bar = gauge->findChild<QProgressBar *>();
         FUZZ_CHECK(bar);
-        const int shown = quint8(percent & 0xFF);
-        FUZZ_CHECK(shown < bar->minimum() || shown > bar->maximum() || bar->value() == shown);
+        const int shown = qBound(DerivedFigures::DistanceLowest, percent, DerivedFigures::DistanceHighest);
+        FUZZ_CHECK(bar->value() == shown);
+        const QLabel *readout = gauge->findChild<QLabel *>(QStringLiteral("distanceReadout"));
+        FUZZ_CHECK(readout && readout->text() == QStringLiteral("%1 %").arg(shown));
     }
 
     for (const char *name : {"READ", "WRITE"}) {
