@@ -355,39 +355,18 @@ void TstSoak::ignoredTransmitBlockWrite()
     app.reset();
 }
 
-void TstSoak::faultSchedules_data()
-{
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<int>("schedules");
-    QTest::addColumn<int>("seconds");
-    QString error;
-    for (const auto &run : requestedRuns(&error))
-        QTest::addRow("seed %u", run.first) << run.first << run.second.schedules << run.second.seconds;
-}
-
 void TstSoak::faultSchedules()
 {
-    QFETCH(quint32, seed);
-    QFETCH(int, schedules);
-    QFETCH(int, seconds);
-    tally = Tally();
-    if (seconds > 0)
-        qInfo("soak for %d s, DIZ_SOAK_SEED=%u", seconds, seed);
-    else
-        qInfo("soak of %d schedules, DIZ_SOAK_SEED=%u", schedules, seed);
-    // Printed however the run ends: these two repeat its schedules.
-    struct Replay
-    {
-        quint32 seed;
-        const int &schedules;
-        ~Replay() { qInfo("replay: DIZ_SOAK_SEED=%u DIZ_SOAK_SCHEDULES=%d", seed, schedules); }
-    } replay{seed, tally.schedules};
+    const int seconds = soakSeconds();
+    const quint32 seed = qEnvironmentVariableIsSet("DIZ_SOAK_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("DIZ_SOAK_SEED"))
+                             : QRandomGenerator::global()->generate();
+    qInfo("soak for %d s, DIZ_SOAK_SEED=%u", seconds, seed);
     QRandomGenerator random(seed);
 
     TempWorkDir workDir;
     app = std::make_unique<AppUnderTest>(link);
     sentPolls = std::make_unique<QSignalSpy>(app->objects().exchange, &Exchange::sgRequest);
-    pollsCounted = 0;
     app->pollAddresses({3, 7});
 
     std::unique_ptr<SimProcess> sim;
