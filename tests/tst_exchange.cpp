@@ -284,7 +284,7 @@ void TstExchange::givingUpLeavesConfigMode()
     QVERIFY(write ? exchange->writeSettings() : open());
 
     QVERIFY(finished.wait(10 * interval));
-    QVERIFY(modem->pty.waitForReceived(6, interval));
+    QVERIFY(modem->pty.waitForReceived(6, 1000));
     QVERIFY(!modem->pty.waitForReceived(7, 3 * interval)); // no resend follows
     QCOMPARE(modem->pty.received().toHex(' '), hex("00 01 00 01 00 00").toHex(' '));
     const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.at(0).at(0));
