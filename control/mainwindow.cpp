@@ -61,38 +61,40 @@ const char *const ConnectFirstTip = QT_TRANSLATE_NOOP("MainWindow", "Connect to 
 } // namespace
 
 // One row of the integer edit table: a parameter-name prefix and its handler.
-// `logged` is false for the commands that store nothing.
+// `logged` is false for the commands that store nothing; `edit` marks the
+// rows that change the configuration.
 struct MainWindow::IntEdit {
     const char *key;
     void (MainWindow::*apply)(int);
     bool logged;
+    bool edit;
 };
 
 const MainWindow::IntEdit MainWindow::IntEdits[] = {
-    {"pbOpen", &MainWindow::openPort, true},
-    {"Deviation", &MainWindow::editDeviation, true},
-    {"RX Filter", &MainWindow::editRxFilter, true},
-    {"Test address", &MainWindow::editTestAddress, true},
-    {"Serial Timeout", &MainWindow::editSerialTimeout, true},
-    {"Frame size", &MainWindow::editFrameSize, true},
-    {"Preamp bytes", &MainWindow::editPreambleBytes, true},
-    {"Synchro Bits", &MainWindow::editSyncBits, true},
-    {"Quality", &MainWindow::editSyncBits, true},
-    {"Radio AVG Rate", &MainWindow::editAvgRate, true},
-    {"Radio Data Rate", &MainWindow::editRadioDataRate, true},
-    {"Serial Data Rate", &MainWindow::editSerialDataRate, true},
-    {"Delay Tx-Rx", &MainWindow::editDelayTxRx, true},
-    {"Power", &MainWindow::editPower, true},
-    {"Parity", &MainWindow::editParity, true},
-    {"WDT EN", &MainWindow::editWdtEnable, true},
-    {"Reset Delay", &MainWindow::editResetDelay, true},
-    {"Stop bit", &MainWindow::editStopBit, true},
-    {"WRITE", &MainWindow::commandWrite, true},
-    {"READ", &MainWindow::commandRead, true},
-    {"DEFAULT", &MainWindow::commandDefault, true},
-    {"Open Settings", &MainWindow::commandOpenSettings, false},
-    {"Save Settings", &MainWindow::commandSaveSettings, false},
-    {"Freeze Protection", &MainWindow::toggleFreezeProtection, false},
+    {"pbOpen", &MainWindow::openPort, true, false},
+    {"Deviation", &MainWindow::editDeviation, true, true},
+    {"RX Filter", &MainWindow::editRxFilter, true, true},
+    {"Test address", &MainWindow::editTestAddress, true, true},
+    {"Serial Timeout", &MainWindow::editSerialTimeout, true, true},
+    {"Frame size", &MainWindow::editFrameSize, true, true},
+    {"Preamp bytes", &MainWindow::editPreambleBytes, true, true},
+    {"Synchro Bits", &MainWindow::editSyncBits, true, true},
+    {"Quality", &MainWindow::editSyncBits, true, true},
+    {"Radio AVG Rate", &MainWindow::editAvgRate, true, true},
+    {"Radio Data Rate", &MainWindow::editRadioDataRate, true, true},
+    {"Serial Data Rate", &MainWindow::editSerialDataRate, true, true},
+    {"Delay Tx-Rx", &MainWindow::editDelayTxRx, true, true},
+    {"Power", &MainWindow::editPower, true, true},
+    {"Parity", &MainWindow::editParity, true, true},
+    {"WDT EN", &MainWindow::editWdtEnable, true, true},
+    {"Reset Delay", &MainWindow::editResetDelay, true, true},
+    {"Stop bit", &MainWindow::editStopBit, true, true},
+    {"WRITE", &MainWindow::commandWrite, true, false},
+    {"READ", &MainWindow::commandRead, true, false},
+    {"DEFAULT", &MainWindow::commandDefault, true, false},
+    {"Open Settings", &MainWindow::commandOpenSettings, false, false},
+    {"Save Settings", &MainWindow::commandSaveSettings, false, false},
+    {"Freeze Protection", &MainWindow::toggleFreezeProtection, false, false},
 };
 
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
@@ -526,6 +528,10 @@ void MainWindow::updateCommands()
                       !open ? ConnectFirstTip : (idle ? WriteWaitsTip : BusyTip));
     setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
     setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
+    // The configuration stays as WRITE took it, or as READ will replace it.
+    for (QWidget *panel : {static_cast<QWidget *>(radioPanel), static_cast<QWidget *>(rs485Panel),
+                           static_cast<QWidget *>(freezePanel)})
+        panel->setEnabled(idle);
     // The check runs only over an open, idle line: closing or losing the port,
     // or a sequence starting (the link stopped the check for it), ends it and
     // gives the rows back.
@@ -822,6 +828,8 @@ void MainWindow::slValueChange(QString name, int val)
     for (const IntEdit &edit : IntEdits) {
         if (!name.startsWith(QLatin1String(edit.key)))
             continue;
+        if (edit.edit && refuseEditWhileBusy(name))
+            break;
         (this->*edit.apply)(val);
         handled = true;
         logged = logged || edit.logged;
@@ -831,6 +839,19 @@ void MainWindow::slValueChange(QString name, int val)
     else
         qCDebug(lcWindow) << "no parameter:" << name << val;
     finishEdit();
+}
+
+bool MainWindow::refuseEditWhileBusy(const QString &name)
+{
+    // What WRITE sends was taken when it started, and a READ replaces the
+    // panels when it ends: an edit now would be lost or never written. The
+    // panels are disabled meanwhile; this catches what reaches them anyway,
+    // and the refresh after it puts the control back.
+    if (!sequenceRunning)
+        return false;
+    qCDebug(lcWindow) << "edit refused while a sequence runs:" << name;
+    status->warn(tr("Not changed: wait until the running READ or WRITE has ended"));
+    return true;
 }
 
 void MainWindow::finishEdit()
@@ -854,6 +875,10 @@ void MainWindow::slValueChange(QString name, double val)
     }
     const RangeFile::Batch rangeFileBatch;
     ++editDepth;
+    if (refuseEditWhileBusy(name)) {
+        finishEdit();
+        return;
+    }
     rules.setModulationIndex(val);
     // Both boxes hold the index the deviation was derived from, and so does the code.
     ++refreshDepth;
@@ -873,7 +898,8 @@ void MainWindow::slTextChange(QString name, QString val)
         return;
     const RangeFile::Batch rangeFileBatch;
     ++editDepth;
-    rules.setChannel(val);
+    if (!refuseEditWhileBusy(name))
+        rules.setChannel(val);
     finishEdit();
 }
 

@@ -118,6 +118,7 @@ private:
     void refreshRadio();
     void showChannels(const RadioCalc::RxFilterChoice &choice);
     void finishEdit();
+    bool refuseEditWhileBusy(const QString &name);
     void buildMenus();
     void showShortcuts();
     void showAbout();

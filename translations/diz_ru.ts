@@ -202,6 +202,10 @@ Qt %2 (собрано с %3)
         <translation>ЗАПИСЬ отправлена; не проверено (нет ответа на обратное чтение)</translation>
     </message>
     <message>
+        <source>Not changed: wait until the running READ or WRITE has ended</source>
+        <translation>Не изменено: дождитесь окончания идущего ЧТЕНИЯ или ЗАПИСИ</translation>
+    </message>
+    <message>
         <source>Default configuration shown — WRITE sends it to the modem</source>
         <translation>Показана конфигурация по умолчанию — ЗАПИСЬ отправит её в модем</translation>
     </message>
