@@ -203,7 +203,7 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>Not changed: wait until the running READ or WRITE has ended</source>
-        <translation>Не изменено: дождитесь окончания идущего ЧТЕНИЯ или ЗАПИСИ</translation>
+        <translation>Не изменено: дождитесь, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ</translation>
     </message>
     <message>
         <source>Default configuration shown — WRITE sends it to the modem</source>
