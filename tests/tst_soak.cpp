@@ -1,10 +1,17 @@
-// A long session against a faulty modem: for DIZ_SOAK_SECONDS (default 60)
-// the window cycles edit, WRITE, READ and the stability check against the
-// simulator under seeded fault schedules: stray bytes, dropped requests,
-// garbled replies, replies in random pieces, late replies, a block write the
-// modem acknowledges but does not store, and a cable pulled and plugged in
-// again. Each schedule is one simulator run; the schedules come from one seed
-// (DIZ_SOAK_SEED repeats a run).
+// A long session against a faulty modem: the window cycles edit, WRITE, READ
+// and the stability check against the simulator under seeded fault
+// schedules: stray bytes, dropped requests, garbled replies, replies in
+// random pieces, late replies, a block write the modem acknowledges but does
+// not store, and a cable pulled and plugged in again. Each schedule is one
+// simulator run; the schedules come from one seed.
+//
+// Under CTest the same few seeds run every time, each for the same number of
+// schedules, so that the same program gives the same result. By hand:
+//   DIZ_SOAK_SEED=<0..4294967295>  that seed only (every seed printed replays)
+//   DIZ_SOAK_SEED=random           a new seed, printed
+//   DIZ_SOAK_SCHEDULES=<n>         that many schedules per seed
+//   DIZ_SOAK_SECONDS=<s>           as many schedules as fit in s seconds (the
+//                                  long run; it prints the count that replays it)
 //
 // After every WRITE the status bar must agree with the modem: "verified"
 // only when the modem holds exactly the window's model; any other outcome
@@ -28,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPair>
 #include <QPixmapCache>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,7 +44,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -52,21 +63,40 @@
 
 namespace {
 
-constexpr int DefaultSeconds = 60;
+// The seeds CTest runs, each for its number of schedules. 3080622894 once
+// ended its run of 60 s unverified: its second schedule garbles replies and
+// pulls the cable every 35 requests, so a WRITE rarely completes unharmed
+// there, and six tries at the end were not always enough.
+struct FixedRun
+{
+    quint32 seed;
+    int schedules;
+};
+// Together they take dropped and garbled replies, replies in pieces, stray bytes,
+// lost block writes and pulled cables, in about as long as a minute's soak did.
+constexpr FixedRun FixedRuns[] = {
+    {3080622894u, 2},
+    {2, 1},
+};
+// A seed given by hand, or a new one, without DIZ_SOAK_SCHEDULES or DIZ_SOAK_SECONDS.
+constexpr int DefaultSchedules = 3;
+// Replies late enough to come after the link's resend make every sequence
+// slow; only long runs get that far.
+constexpr int LateRepliesFromSchedule = 6;
 // A sequence with every request lost once or twice, or answered late, still ends well within this.
 constexpr int SequenceTimeoutMs = 90000;
 constexpr int PollWindowMs = 1000;
 constexpr int TestModeGiveUpMs = 2 * 3000 + 1000;
 constexpr int CheckPollWindows = 3;
-// Tries to get a connected window with a configuration it may WRITE, and final WRITEs.
+// Tries to get a connected window with a configuration it may WRITE.
 constexpr int ReadyAttempts = 8;
-constexpr int FinalWriteAttempts = 6;
+constexpr int ModemLogShown = 40;
 constexpr int ReplugWaitMs = 10000;
 constexpr qint64 MaxGrowthKb = 5 * 1024;
-// Slack for the last cycle and the closing WRITEs beyond the soak's own length.
+// Slack for the last schedule and the closing WRITE beyond the soak's own length.
 constexpr int FunctionSlackSeconds = 300;
-// Replies later than this come after the link has sent its request again.
-constexpr int LongRunSeconds = 300;
+// A schedule of four cycles with every sequence slow still ends within this.
+constexpr int ScheduleBoundSeconds = 240;
 
 const QString Verified = QStringLiteral("WRITE complete \u2014 verified");
 const QString ReportsDifferent = QStringLiteral("WRITE complete, but the modem reports different: ");
@@ -78,10 +108,72 @@ const QStringList NotVerified = {
     QStringLiteral("No answer from the modem on "),
 };
 
-int soakSeconds()
+// How far one seed runs: a number of schedules, or as many as begin within
+// a time (the long run by hand; it prints the number that replays it).
+struct Length
 {
-    return qEnvironmentVariableIsSet("DIZ_SOAK_SECONDS") ? qEnvironmentVariableIntValue("DIZ_SOAK_SECONDS")
-                                                         : DefaultSeconds;
+    int schedules = 0;
+    int seconds = 0;
+};
+
+// A decimal number from 0 to `highest`, as the environment gives it: digits only.
+std::optional<quint64> environmentNumber(const char *name, quint64 highest)
+{
+    const QString text = qEnvironmentVariable(name);
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const quint64 value = digits ? text.toULongLong(&ok, 10) : 0;
+    if (!ok || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// The runs DIZ_SOAK_SEED, DIZ_SOAK_SCHEDULES and DIZ_SOAK_SECONDS ask for;
+// none, and `error` says why, when one of them is not understood.
+QList<QPair<quint32, Length>> requestedRuns(QString *error)
+{
+    const auto bad = [error](const char *name, const QString &wanted) {
+        *error = QStringLiteral("%1=\"%2\" is not %3").arg(QLatin1String(name), qEnvironmentVariable(name), wanted);
+        return QList<QPair<quint32, Length>>();
+    };
+    Length length;
+    if (qEnvironmentVariableIsSet("DIZ_SOAK_SECONDS")) {
+        const std::optional<quint64> seconds = environmentNumber("DIZ_SOAK_SECONDS", std::numeric_limits<int>::max() / 1000);
+        if (!seconds || *seconds == 0)
+            return bad("DIZ_SOAK_SECONDS", QStringLiteral("a number of seconds"));
+        length.seconds = int(*seconds);
+    }
+    if (qEnvironmentVariableIsSet("DIZ_SOAK_SCHEDULES")) {
+        const std::optional<quint64> schedules = environmentNumber("DIZ_SOAK_SCHEDULES", 1000000);
+        if (!schedules || *schedules == 0)
+            return bad("DIZ_SOAK_SCHEDULES", QStringLiteral("a number of schedules"));
+        length.schedules = int(*schedules);
+    }
+    if (!qEnvironmentVariableIsSet("DIZ_SOAK_SEED")) {
+        QList<QPair<quint32, Length>> runs;
+        for (const FixedRun &run : FixedRuns)
+            runs.append({run.seed, length.seconds || length.schedules ? length : Length{run.schedules, 0}});
+        return runs;
+    }
+    if (!length.seconds && !length.schedules)
+        length.schedules = DefaultSchedules;
+    if (qEnvironmentVariable("DIZ_SOAK_SEED") == QLatin1String("random"))
+        return {{QRandomGenerator::global()->generate(), length}};
+    const std::optional<quint64> seed = environmentNumber("DIZ_SOAK_SEED", std::numeric_limits<quint32>::max());
+    if (!seed)
+        return bad("DIZ_SOAK_SEED", QStringLiteral("a seed from 0 to 4294967295 or \"random\""));
+    return {{quint32(*seed), length}};
+}
+
+// Qt Test's limit for one run of the soak.
+int functionSeconds(const QList<QPair<quint32, Length>> &runs)
+{
+    int longest = 0;
+    for (const auto &run : runs)
+        longest = qMax(longest, run.second.seconds + run.second.schedules * ScheduleBoundSeconds);
+    return longest + FunctionSlackSeconds;
 }
 
 // Resident memory held for good: the style's pixmap cache (bounded, 10 MB by
@@ -109,7 +201,7 @@ struct Schedule
     bool garbled = false; // replies may arrive corrupted and still complete
     int cycles = 0;       // edit-WRITE-READ-check cycles against this simulator
 
-    static Schedule draw(QRandomGenerator &random, bool longRun)
+    static Schedule draw(QRandomGenerator &random, int number)
     {
         Schedule s;
         s.args = QStringList{"--seed", QString::number(random.generate()), "--remotes", "3,7:0.5"};
@@ -127,7 +219,7 @@ struct Schedule
         const int late = random.bounded(10);
         if (late < 2)
             s.args << "--latency" << QString::number(random.bounded(200, 900));
-        else if (late < 3 && longRun)
+        else if (late < 3 && number >= LateRepliesFromSchedule)
             s.args << "--latency" << QString::number(random.bounded(3000, 3400)); // after the resend
         if (random.bounded(2)) {
             // Most often the radio setup or frequency block of one of the first
@@ -171,6 +263,7 @@ class TstSoak : public QObject
 private slots:
     void initTestCase();
     void ignoredTransmitBlockWrite();
+    void faultSchedules_data();
     void faultSchedules();
 
 private:
@@ -190,7 +283,7 @@ private:
     std::unique_ptr<AppUnderTest> app;
     std::unique_ptr<QSignalSpy> sentPolls; // test polls only
     int pollsCounted = 0;                  // of sentPolls, those checked against the modem's log
-    QString lastOutcome;
+    QString lastWrite; // what the status bar said at the end of the last WRITE
     Tally tally;
 };
 
@@ -200,6 +293,8 @@ void TstSoak::initTestCase()
     QLoggingCategory::setFilterRules(QStringLiteral("diz.*.debug=false"));
     QVERIFY2(QFileInfo(SimProcess::program()).isExecutable(), qPrintable(SimProcess::program()));
     link = linkDir.filePath(QStringLiteral("modem"));
+    QString error;
+    QVERIFY2(!requestedRuns(&error).isEmpty(), qPrintable(error));
 }
 
 QString TstSoak::runCommand(const QString &command)
@@ -236,7 +331,11 @@ bool TstSoak::ready(SimProcess &sim)
             return true;
     }
     qWarning("no writable connection to the modem: %s", qPrintable(app->statusText()));
-    Q_UNUSED(sim);
+    // What the modem last saw and did, to tell a window that gave up from a modem that did.
+    const QList<SimProcess::LogEntry> log = sim.log();
+    for (int i = qMax(0, log.size() - ModemLogShown); i < log.size(); ++i)
+        qWarning("modem: %s %s %s", log.at(i).direction.constData(), log.at(i).bytes.toHex(' ').constData(),
+                 qPrintable(log.at(i).note));
     return false;
 }
 
@@ -257,6 +356,7 @@ void TstSoak::write(SimProcess &sim, const Schedule &schedule)
 {
     const QByteArray model = app->model();
     const QString said = runCommand(QStringLiteral("WRITE"));
+    lastWrite = said;
     ++tally.writes;
     // WRITE reads back, but never takes over.
     QCOMPARE(app->model().toHex(' '), model.toHex(' '));
@@ -355,18 +455,39 @@ void TstSoak::ignoredTransmitBlockWrite()
     app.reset();
 }
 
+void TstSoak::faultSchedules_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("schedules");
+    QTest::addColumn<int>("seconds");
+    QString error;
+    for (const auto &run : requestedRuns(&error))
+        QTest::addRow("seed %u", run.first) << run.first << run.second.schedules << run.second.seconds;
+}
+
 void TstSoak::faultSchedules()
 {
-    const int seconds = soakSeconds();
-    const quint32 seed = qEnvironmentVariableIsSet("DIZ_SOAK_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("DIZ_SOAK_SEED"))
-                             : QRandomGenerator::global()->generate();
-    qInfo("soak for %d s, DIZ_SOAK_SEED=%u", seconds, seed);
+    QFETCH(quint32, seed);
+    QFETCH(int, schedules);
+    QFETCH(int, seconds);
+    tally = Tally();
+    if (seconds > 0)
+        qInfo("soak for %d s, DIZ_SOAK_SEED=%u", seconds, seed);
+    else
+        qInfo("soak of %d schedules, DIZ_SOAK_SEED=%u", schedules, seed);
+    // Printed however the run ends: these two repeat its schedules.
+    struct Replay
+    {
+        quint32 seed;
+        const int &schedules;
+        ~Replay() { qInfo("replay: DIZ_SOAK_SEED=%u DIZ_SOAK_SCHEDULES=%d", seed, schedules); }
+    } replay{seed, tally.schedules};
     QRandomGenerator random(seed);
 
     TempWorkDir workDir;
     app = std::make_unique<AppUnderTest>(link);
     sentPolls = std::make_unique<QSignalSpy>(app->objects().exchange, &Exchange::sgRequest);
+    pollsCounted = 0;
     app->pollAddresses({3, 7});
 
     std::unique_ptr<SimProcess> sim;
@@ -374,13 +495,17 @@ void TstSoak::faultSchedules()
     qint64 warmKb = -1, peakGrowthKb = 0;
     QElapsedTimer clock;
     clock.start();
-    auto timeLeft = [&] { return clock.elapsed() < qint64(seconds) * 1000 || tally.cycles < 2; };
-    while (timeLeft()) {
+    // A schedule once begun runs all its cycles, so that its number alone repeats a timed run.
+    auto another = [&] {
+        return seconds > 0 ? clock.elapsed() < qint64(seconds) * 1000 || tally.cycles < 2
+                           : tally.schedules < schedules;
+    };
+    while (another()) {
         // A new modem: the window lets go of the old one first.
         if (app->objects().exchange->isOpen())
             app->press(QStringLiteral("pbOpen"));
         sim.reset();
-        schedule = Schedule::draw(random, seconds >= LongRunSeconds);
+        schedule = Schedule::draw(random, tally.schedules + 1);
         sim = std::make_unique<SimProcess>(schedule.args + QStringList{"--link", link});
         QVERIFY2(sim->isRunning(), qPrintable(sim->errorText()));
         sim->takeNewLog();
@@ -388,7 +513,7 @@ void TstSoak::faultSchedules()
         ++tally.schedules;
         qInfo("schedule %d: %s", tally.schedules, qPrintable(schedule.args.join(QLatin1Char(' '))));
 
-        for (int i = 0; i < schedule.cycles && timeLeft(); ++i) {
+        for (int i = 0; i < schedule.cycles; ++i) {
             QVERIFY2(ready(*sim), qPrintable(schedule.args.join(QLatin1Char(' '))));
             edit(tally.cycles);
             if (QTest::currentTestFailed())
@@ -412,14 +537,19 @@ void TstSoak::faultSchedules()
         }
     }
 
-    // A user whose last WRITE was not verified presses WRITE again.
-    bool endedVerified = false;
-    for (int i = 0; i < FinalWriteAttempts && !endedVerified; ++i) {
-        QVERIFY2(ready(*sim), qPrintable(schedule.args.join(QLatin1Char(' '))));
-        const int verifiedBefore = tally.verified;
-        write(*sim, schedule);
-        endedVerified = tally.verified > verifiedBefore;
-    }
+    // Whatever the faults left in the window, a modem without any, holding
+    // what the last one held, gets the next edit verified at the first WRITE.
+    const QByteArray held = sim->state();
+    if (app->objects().exchange->isOpen())
+        app->press(QStringLiteral("pbOpen"));
+    sim.reset();
+    QVERIFY(writeFile(workDir.filePath(QStringLiteral("held.diz")), held));
+    const Schedule healthy{{"--config", workDir.filePath(QStringLiteral("held.diz"))}};
+    sim = std::make_unique<SimProcess>(healthy.args + QStringList{"--link", link});
+    QVERIFY2(sim->isRunning(), qPrintable(sim->errorText()));
+    QVERIFY2(ready(*sim), qPrintable(app->statusText()));
+    edit(tally.cycles);
+    write(*sim, healthy);
 
     qInfo("%d cycles in %lld s over %d fault schedules: %d WRITEs, %d verified, %d mismatches reported "
           "(%d of them by a garbled read-back), %d not verified (incomplete, no answer or modem gone), "
@@ -432,7 +562,7 @@ void TstSoak::faultSchedules()
         qWarning("disagreement: %s", qPrintable(d));
 
     QCOMPARE(tally.disagreements, 0);
-    QVERIFY(endedVerified);
+    QCOMPARE(lastWrite, Verified);
     QCOMPARE(sim->state().toHex(' '), app->model().toHex(' '));
     if (app->objects().exchange->isOpen())
         app->press(QStringLiteral("pbOpen"));
@@ -452,8 +582,9 @@ void TstSoak::faultSchedules()
 int main(int argc, char *argv[])
 {
     // Qt Test ends a test function after five minutes unless told otherwise.
+    QString error;
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((soakSeconds() + FunctionSlackSeconds) * 1000));
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(functionSeconds(requestedRuns(&error)) * 1000));
     QTEST_MAIN_IMPL(TstSoak)
 }
 #include "tst_soak.moc"
