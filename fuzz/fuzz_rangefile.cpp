@@ -73,7 +73,7 @@ void checkShown(fuzz::App &app)
     FUZZ_CHECK(frameBoxes.size() == 1 && frameSliders.size() == 1);
     FUZZ_CHECK(frameBoxes.first()->value() == app.model->frameSize()
                || frameSliders.first()->value() == app.model->frameSize());
-    fuzz::checkShowsModel(app);
+    fuzz::checkShowsModel(app, true);
 }
 
 // Image bytes that no edit writes, [from, to): the device settings' unnamed

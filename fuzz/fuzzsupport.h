@@ -41,6 +41,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,13 @@ namespace fuzz {
 
 // The scratch working directory: "diz.ini", "test_diz" and settings files live
 // there, and the application settings store ("PortName") too. Removed at exit.
+// A fixed run names it in DIZ_FUZZ_WORK_DIR: a random name would take the
+// targets' path handling a different way each run.
 inline QString workDir()
 {
+    static const QString fixed = qEnvironmentVariable("DIZ_FUZZ_WORK_DIR");
+    if (!fixed.isEmpty())
+        return fixed;
     static QTemporaryDir dir;
     return dir.path();
 }
@@ -391,8 +397,9 @@ inline void checkList(const App &app, const char *name, int index)
 // when it cannot hold it, is marked instead; the derived figures, the
 // identification code and the "Distance %" gauge agree with the model; and
 // the port is closed, so nothing may have enabled READ or WRITE or queued a
-// request.
-inline void checkShowsModel(const App &app)
+// request. `afterEdit`: the window has just taken an edit or command, after
+// which the modulation-index boxes keep the index they held.
+inline void checkShowsModel(const App &app, bool afterEdit = false)
 {
     // The figures expected come from one look at the range file, as the refresh's did.
     const RangeFile::Batch rangeFileBatch;
@@ -411,10 +418,22 @@ inline void checkShowsModel(const App &app)
     checkBoxes<QSpinBox>(app, "Radio AVG Rate", rate);
     checkBoxes<QSpinBox>(app, "Signal band", RadioCalc::signalBand(deviationHz, rate));
     checkBoxes<QSlider>(app, "Radio Delay", m.frameSize());
-    // The modulation index as the boxes show it, at one decimal.
+    // The modulation index as the boxes show it, at one decimal; after an
+    // edit, an unmarked box may instead keep the index it held, whose
+    // deviation at this rate the model holds (the 250 Hz deviation steps
+    // make the two differ at low rates).
     const double index = rate > 0 ? 2.0 * deviationHz / rate : qInf();
     const double shownIndex = std::isfinite(index) ? QString::number(index, 'f', 1).toDouble() : index;
-    checkBoxes<QDoubleSpinBox>(app, "Modulation Index", shownIndex);
+    const auto keptIndex = [&](const QDoubleSpinBox *box) {
+        return afterEdit && DeviceMark::deviceText(box).isEmpty() && rate > 0
+               && m.deviationSteps() == RadioCalc::deviationSteps(quint64(rate), box->value());
+    };
+    const auto indexBoxes = named<QDoubleSpinBox>(app, QStringLiteral("Modulation Index"));
+    const bool indexKept = !indexBoxes.isEmpty() && std::all_of(indexBoxes.begin(), indexBoxes.end(), keptIndex);
+    if (!indexKept)
+        checkBoxes<QDoubleSpinBox>(app, "Modulation Index", shownIndex);
+    // The identification code carries the index the boxes show.
+    const double codeIndex = indexKept ? indexBoxes.first()->value() : index;
 
     checkList(app, "Parity", m.parity());
     checkList(app, "Stop bit", m.stopBit());
@@ -460,7 +479,7 @@ inline void checkShowsModel(const App &app)
     FUZZ_CHECK(code[0] == quint8(speedIndex));
     FUZZ_CHECK(code[1] == m.frameSize());
     FUZZ_CHECK(code[2] == quint8(m.syncBits()));
-    FUZZ_CHECK(code[3] == quint8(std::isfinite(index) ? qBound(0.0, std::floor(index * 10 + 0.5), 255.0) : 255.0));
+    FUZZ_CHECK(code[3] == quint8(std::isfinite(codeIndex) ? qBound(0.0, std::floor(codeIndex * 10 + 0.5), 255.0) : 255.0));
     FUZZ_CHECK(code[4] == quint8(channel));
     const QLabel *numset = named<QLabel>(app, QStringLiteral("NUMSET")).value(0);
     FUZZ_CHECK(numset);

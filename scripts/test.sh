@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Diz twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
 # and runs every test under CTest, headless, then builds and checks the Debian
-# package and fuzzes each libFuzzer target for FUZZ_SECONDS (60 by default).
-# Exits non-zero on any failure.
+# package and runs the fuzz targets the fixed way (every seed and corpus input,
+# then a fixed number of new inputs from a fixed seed): the same code gives
+# the same result. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +24,4 @@ run_suite() {
 run_suite build/test
 run_suite build/asan -DDIZ_SANITIZE=ON
 scripts/package-test.sh
-scripts/fuzz.sh
+scripts/fuzz.sh --fixed
