@@ -5,7 +5,7 @@
 # found (fuzz/corpus/<target>/), with their dictionaries (fuzz/<target>.dict).
 #
 #   scripts/fuzz.sh --fixed [target...]
-#       The test command's run, the same every time for the same code: every
+#       The test command's run, with nothing left to chance but the scheduler: every
 #       seed and corpus input once with leak checking, then a fixed number of
 #       new inputs per target (FUZZ_RUNS, or the target's own count) mutated
 #       from libFuzzer seed FUZZ_SEED (default 1), and what those found once
