@@ -13,6 +13,7 @@
 #include "support/lookup.h"
 #include "support/pty.h"
 #include "support/testsettings.h"
+#include "support/unusualimage.h"
 #include "support/workdir.h"
 #include "tools/modemsim/simsession.h"
 
@@ -79,33 +80,6 @@ QByteArray afterReadWrite(const QByteArray &modem, const QByteArray &window)
     for (int i = 0; i < expected.size(); ++i)
         expected[i] = char((modem[i] & mask[i]) | (window[i] & ~mask[i]));
     return expected;
-}
-
-// The modem of the reproduced faults: 24,660 bit/s over the air with 25 kHz
-// deviation, preamble 4, RX filter 0x24, 32 sync bits, a frequency outside
-// every plan, parity 5, stop bits 3, frame size 100, an unknown TX power code, and
-// delays, address and timeout beyond their controls.
-QByteArray unusualImage()
-{
-    ConfigModel m;
-    m.setSpeed(19200);
-    m.setParity(5);
-    m.setStopBit(3);
-    m.setFrameSize(100);
-    m.setDelayTxRx(300);
-    m.setResetDelay(251);
-    m.setTestAddress(70);
-    m.setSerialTimeout(20000);
-    m.setWdtEnable(1);
-    m.setRateWord(16161); // 24,660 bit/s
-    m.setDeviationSteps(100);
-    m.setRxBw(0x24);
-    m.setPreambleBytes(4);
-    m.setSyncBits(32);
-    m.setTxPower(0x1234);
-    m.setFrequencyMHz(868);
-    m.setFractFreq(57672); // 0.880 MHz, a channel of no plan
-    return m.image();
 }
 
 // A modem whose speed is in no table and whose rate word is 0.

@@ -8,6 +8,7 @@
 #include "model/configmodel.h"
 #include "support/appundertest.h"
 #include "support/testsettings.h"
+#include "support/unusualimage.h"
 #include "support/workdir.h"
 
 #include <QComboBox>
@@ -37,24 +38,7 @@ const struct {
 } Configurations[] = {
     {"start-up", [](ConfigModel &) {}},
     {"parity 5, 32 sync bits, 868.880 MHz, unknown power, index 2.03",
-     [](ConfigModel &m) {
-         m.setSpeed(19200);
-         m.setParity(5);
-         m.setStopBit(3);
-         m.setFrameSize(100); // beyond the slider at this speed
-         m.setDelayTxRx(300);
-         m.setResetDelay(251);
-         m.setTestAddress(70);
-         m.setSerialTimeout(20000);
-         m.setRateWord(16161); // 24,660 bit/s
-         m.setDeviationSteps(100);
-         m.setRxBw(0x24);
-         m.setPreambleBytes(4);
-         m.setSyncBits(32);
-         m.setTxPower(0x1234);
-         m.setFrequencyMHz(868);
-         m.setFractFreq(57672);
-     }},
+     [](ConfigModel &m) { QVERIFY(m.setImage(unusualImage())); }},
     {"868.000 MHz off the plan",
      [](ConfigModel &m) {
          m.setFrequencyMHz(868);
