@@ -64,46 +64,73 @@ void Parser::doTimeout()
 void Parser::resetMatcher()
 {
     matched_ = false;
+    restartPattern();
+}
+
+void Parser::restartPattern()
+{
     answerIndex = 0;
     maskIndex = 0;
     prevClass = '1';
     terminator = 0;
     fields.clear();
+    taken.clear();
 }
 
 bool Parser::match(const QByteArray &chunk, QByteArrayList *out)
 {
-    for (const char ch : chunk) {
-        if (maskIndex >= mask.size() || answerIndex >= answer.size())
-            return false; // no pattern to match against
-
-        const quint8 b = quint8(ch);
-        const char c = mask.at(maskIndex);
-        if (c == 'X') {
-            terminator = maskIndex + 1 < answer.size() ? quint8(answer.at(maskIndex + 1)) : 0;
-            if (b != terminator)
-                collect(ch);
-            advance('X', b);
-        } else if (c == '0') {
-            collect(ch);
-            advance('0', b);
-        } else if (b == quint8(answer.at(answerIndex))) {
-            advance(c, b);
-        } else {
-            // The breaking byte is dropped, not tried against the pattern's start.
-            resetMatcher();
+    if (mask.isEmpty() || answer.isEmpty())
+        return false; // no pattern to match against
+    // Bytes of a broken attempt to look through again, before the chunk's next ones.
+    QByteArray again;
+    int a = 0;
+    int i = 0;
+    while (a < again.size() || i < chunk.size()) {
+        const char ch = a < again.size() ? again.at(a++) : chunk.at(i++);
+        if (!step(ch)) {
+            // The attempt's first byte began no reply; one of its later bytes may.
+            again = (taken.isEmpty() ? QByteArray() : taken.mid(1) + ch) + again.mid(a);
+            a = 0;
+            restartPattern();
             continue;
         }
-
+        taken.append(ch);
         if (maskIndex >= mask.size()) {
             if (out)
                 *out = fields;
-            resetMatcher();
+            restartPattern();
             matched_ = true;
             return true;
         }
     }
     return false;
+}
+
+bool Parser::step(char ch)
+{
+    if (maskIndex >= mask.size() || answerIndex >= answer.size())
+        return false;
+    const quint8 b = quint8(ch);
+    const char c = mask.at(maskIndex);
+    if (c == 'X') {
+        terminator = maskIndex + 1 < answer.size() ? quint8(answer.at(maskIndex + 1)) : 0;
+        if (b != terminator) {
+            if (prevClass == 'X' && fields.last().size() >= MaxFieldBytes)
+                return false;
+            collect(ch);
+        }
+        advance('X', b);
+        return true;
+    }
+    if (c == '0') {
+        collect(ch);
+        advance('0', b);
+        return true;
+    }
+    if (b != quint8(answer.at(answerIndex)))
+        return false;
+    advance(c, b);
+    return true;
 }
 
 void Parser::collect(char byte)

@@ -58,8 +58,8 @@ void TstParser::matcher_data()
 
     QTest::newRow("ok split into single bytes") << T::ConfigMode << -1 << L{"O", "K", "\r"} << B{false, false, true} << none << true;
     QTest::newRow("garbage before reply") << T::ConfigMode << -1 << L{hex("AA 55"), "OK\r"} << B{false, true} << none << true;
-    QTest::newRow("breaking byte is dropped") << T::ConfigMode << -1 << L{"OOK\r"} << B{false} << none << false;
-    QTest::newRow("bytes after reply are lost") << T::ConfigMode << -1 << L{"OK\rOK", "\r"} << B{true, false} << none << false;
+    QTest::newRow("reply begins at the breaking byte") << T::ConfigMode << -1 << L{"OOK\r"} << B{true} << none << true;
+    QTest::newRow("bytes after reply are not part of it") << T::ConfigMode << -1 << L{"OK\rOK", "\r"} << B{true, false} << none << true;
     QTest::newRow("write ack") << T::WriteFs << -1 << L{"OK\r"} << B{true} << none << true;
 
     QTest::newRow("firmware") << T::ReadFirmware << -1 << L{"firmware=1.2,345\r"} << B{true} << L{"1.2", "345"} << true;
@@ -67,6 +67,12 @@ void TstParser::matcher_data()
                                              << B{false, false, false, true} << L{"1.2", "345"} << true;
     QTest::newRow("firmware empty field") << T::ReadFirmware << -1 << L{"firmware=,345\r"} << B{true} << L{"345"} << true;
     QTest::newRow("rf version") << T::ReadRfVersion << -1 << L{"rf_version=CC1310 v2\r\n"} << B{true} << L{"CC1310 v2"} << true;
+    QTest::newRow("firmware after stray bytes") << T::ReadFirmware << -1 << L{"\x01firmfirmware=1.2,345\r"} << B{true}
+                                               << L{"1.2", "345"} << true;
+    const QByteArray endless = "firmware=" + QByteArray(Parser::MaxFieldBytes + 1, '7');
+    QTest::newRow("text field longer than any reply") << T::ReadFirmware << -1 << L{endless, ",345\r"} << B{false, false} << none << false;
+    QTest::newRow("reply after an endless field") << T::ReadFirmware << -1 << L{endless, "firmware=1.2,3\r"} << B{false, true}
+                                                  << L{"1.2", "3"} << true;
     QTest::newRow("rf version wrong end") << T::ReadRfVersion << -1 << L{"rf_version=CC\r\r\n"} << B{false} << none << false;
 
     const struct { const char *name; T kind; const char *head; int size; } blocks[] = {
@@ -84,14 +90,25 @@ void TstParser::matcher_data()
     QTest::newRow("block split over chunks") << T::ReadFs << -1 << L{hex("31"), hex("1F") + fs.left(5), fs.mid(5) + "OK", "\r\n"}
                                              << B{false, false, false, true} << L{fs} << true;
     QTest::newRow("block one byte short") << T::ReadFs << -1 << L{hex("31 1F") + fs.left(23) + "OK\r\n"} << B{false} << none << false;
+    QTest::newRow("block after a byte like its head") << T::ReadFs << -1 << L{hex("31 31 1F") + fs + "OK\r\n"} << B{true} << L{fs} << true;
     QTest::newRow("block reply of another kind") << T::ReadFs << -1 << L{hex("32 1F") + fs + "OK\r\n"} << B{false} << none << false;
 
     QTest::newRow("poll answered") << T::TestPoll << 0x41 << L{"TESTA"} << B{true} << none << true;
     QTest::newRow("poll other address") << T::TestPoll << 0x41 << L{"TESTB"} << B{false} << none << false;
     QTest::newRow("poll high address compares 5 bytes") << T::TestPoll << 0xC8 << L{hex("54 45 53 54 C3")} << B{true} << none << true;
     QTest::newRow("poll tail in chunk dropped") << T::TestPoll << 0x41 << L{"TESTAxyz"} << B{true} << none << true;
-    QTest::newRow("poll later byte breaks match") << T::TestPoll << 0x41 << L{"TESTA", "x"} << B{true, false} << none << false;
     QTest::newRow("poll later byte fits pattern") << T::TestPoll << 0x41 << L{"TESTA", "TE"} << B{true, false} << none << true;
+    // Noise on the line around an answer: the answer, once whole, counts.
+    QTest::newRow("poll noise after answer") << T::TestPoll << 0x41 << L{"TESTA", hex("9C 01 FF")} << B{true, false} << none << true;
+    QTest::newRow("poll noise after answer, then more") << T::TestPoll << 0x41 << L{"TESTA", "x", "TES", hex("00")}
+                                                        << B{true, false, false, false} << none << true;
+    QTest::newRow("poll noise ending like an answer") << T::TestPoll << 0x41 << L{hex("7E 54"), "TESTA"} << B{false, true} << none << true;
+    QTest::newRow("poll answer inside a broken one") << T::TestPoll << 0x41 << L{"TESTESTA"} << B{true} << none << true;
+    // A late answer to another address is no answer to this poll, and does
+    // not hide this poll's own answer right behind it.
+    QTest::newRow("poll late answer of another") << T::TestPoll << 0x41 << L{"TESTB", hex("13")} << B{false, false} << none << false;
+    QTest::newRow("poll late answer, then own") << T::TestPoll << 0x41 << L{"TESTBTESTA"} << B{true} << none << true;
+    QTest::newRow("poll late answer cut short, then own") << T::TestPoll << 0x41 << L{"TES", "TESTA"} << B{false, true} << none << true;
 }
 
 void TstParser::matcher()
