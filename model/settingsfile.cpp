@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <iterator>
 
@@ -127,6 +128,25 @@ QString cannotWrite(const QSaveFile &file)
 
 constexpr char NotRegular[] = "not a regular file";
 
+// What a name that leads to no file is: a link may lead round in a loop.
+QString missing(const QString &path)
+{
+    QSet<QString> seen;
+    for (QFileInfo at(path); at.isSymLink(); at.setFile(at.symLinkTarget())) {
+        if (seen.contains(at.absoluteFilePath()))
+            return QStringLiteral("a symbolic link loop");
+        seen.insert(at.absoluteFilePath());
+    }
+    return QStringLiteral("does not exist");
+}
+
+// A kernel's file (/proc, /sys) stats as a regular file but says a size
+// that is not what reading it gives.
+QString specialFile(qint64 size)
+{
+    return QStringLiteral("a special file, not a regular file: it gives more bytes than its size of %1").arg(size);
+}
+
 } // namespace
 
 int LoadResult::apply(ConfigModel *model) const
@@ -142,7 +162,7 @@ LoadResult load(const QString &path)
     // device may never reach its end.
     const QFileInfo info(path);
     if (!info.exists())
-        return refused(QStringLiteral("does not exist"));
+        return refused(missing(path));
     if (!info.isFile())
         return refused(QLatin1String(NotRegular));
     if (info.size() > LargestFile)
@@ -156,6 +176,9 @@ LoadResult load(const QString &path)
     if (got < 0)
         return refused(cannotRead(file));
     bytes.truncate(int(got));
+    // The size as it is now: a regular file that grew since the look above has grown on disk too.
+    if (got > file.size())
+        return refused(specialFile(file.size()));
     LoadResult result = inspect(bytes);
     // The size as it is now, should the file have grown since the look above.
     if (result.ok && got == ImageSize)

@@ -55,9 +55,11 @@ struct SaveResult {
 };
 
 // Reads a settings file. Only a regular file is opened (a FIFO or a device
-// would block or never end); one larger than LargestFile, one holding no
-// whole block, and one whose whole radio blocks do not begin with their
-// command numbers are refused. Of a longer file only the first 148 bytes
+// would block or never end); one larger than LargestFile, one that gives
+// more bytes than its size (a kernel's file such as /proc/self/status), one
+// holding no whole block, and one whose whole radio blocks do not begin with
+// their command numbers are refused; a name that leads round a loop of
+// symbolic links is said to be one. Of a longer file only the first 148 bytes
 // are read.
 LoadResult load(const QString &path);
 

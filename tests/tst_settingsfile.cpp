@@ -162,7 +162,7 @@ struct WritableAgain {
     ~WritableAgain() { QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
 };
 
-enum class Node { Missing, Directory, Fifo, LinkToFifo, DevNull, DevZero, Unreadable };
+enum class Node { Missing, Directory, Fifo, LinkToFifo, DevNull, DevZero, Unreadable, LinkLoop, ProcStatus };
 enum class Fault { TargetIsDirectory, ParentIsFile, ReadOnlyDirectory, FileSizeLimit, WrongImageSize, ExistingFifo,
                    DeviceFull };
 
@@ -312,6 +312,10 @@ void TstSettingsFile::loadRefusesNonFiles_data()
     QTest::newRow("/dev/null") << Node::DevNull << "not a regular file";
     QTest::newRow("/dev/zero") << Node::DevZero << "not a regular file";
     QTest::newRow("unreadable") << Node::Unreadable << "cannot be read: Permission denied";
+    QTest::newRow("symbolic link loop") << Node::LinkLoop << "a symbolic link loop";
+    // A regular file to stat, of size 0, that gives text when read.
+    QTest::newRow("/proc/self/status")
+        << Node::ProcStatus << "a special file, not a regular file: it gives more bytes than its size of 0";
 }
 
 void TstSettingsFile::loadRefusesNonFiles()
@@ -350,6 +354,15 @@ void TstSettingsFile::loadRefusesNonFiles()
         QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         if (readFile(path))
             QSKIP("running as root: permission bits do not stop reading");
+        break;
+    case Node::LinkLoop:
+        QVERIFY(QFile::link(dir.filePath("b.diz"), path));
+        QVERIFY(QFile::link(path, dir.filePath("b.diz")));
+        break;
+    case Node::ProcStatus:
+        path = "/proc/self/status";
+        if (!QFileInfo::exists(path))
+            QSKIP("no /proc here");
         break;
     }
 
