@@ -1,9 +1,11 @@
 #include "app/startup.h"
+#include "link/traffictrace.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    TrafficTrace::ignoreBrokenPipe();
     QApplication app(argc, argv);
     configureApplication();
     const StartOptions options = parseStartOptions(app.arguments());

@@ -45,6 +45,14 @@ void placeWindow(MainWindow *window)
     window->move(x, y);
 }
 
+// The trace file as the user knows it.
+QString traceName(const QString &path)
+{
+    return path == QLatin1String(TrafficTrace::StandardError)
+               ? QCoreApplication::translate("main", "the standard error stream")
+               : path;
+}
+
 void connectWindowAndLink(MainWindow *window, Exchange *exchange)
 {
     QObject::connect(window, &MainWindow::sgPortOpen, exchange, &Exchange::portOpen);
@@ -59,6 +67,11 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
     QObject::connect(exchange, &Exchange::sgSequenceStarted, window, &MainWindow::slSequenceStarted);
     QObject::connect(exchange, &Exchange::sgSequenceFinished, window, &MainWindow::slSequenceFinished);
     QObject::connect(exchange, &Exchange::sgPortError, window, &MainWindow::slPortError);
+    QObject::connect(exchange, &Exchange::sgTraceStopped, window, [window](QString path, QString reason) {
+        window->showOutcome(
+            QCoreApplication::translate("main", "Tracing stopped: %1 could not be written (%2)").arg(traceName(path), reason),
+            true);
+    });
     QObject::connect(exchange, &Exchange::sgOk, window,
                      [window](uchar count, TypeParser type, QByteArray request) {
                          window->slOk(count, type, request);
@@ -142,7 +155,7 @@ StartOptions parseStartOptions(const QStringList &arguments)
     parser.addOption(language);
     const QCommandLineOption trace(
         QStringLiteral("trace"),
-        QCoreApplication::translate("main", "Append the serial traffic to FILE (also: DIZ_TRACE=FILE)."),
+        QCoreApplication::translate("main", "Append the serial traffic to FILE, a regular file, or - for the standard error stream (also: DIZ_TRACE=FILE)."),
         QStringLiteral("FILE"));
     parser.addOption(trace);
     parser.process(arguments);
@@ -158,10 +171,10 @@ void applyStartOptions(const AppObjects &objects, const StartOptions &options)
     if (options.traceFile.isEmpty())
         return;
     QString error;
+    const QString name = traceName(options.traceFile);
     if (objects.exchange->setTraceFile(options.traceFile, &error))
-        objects.window->showOutcome(
-            QCoreApplication::translate("main", "Tracing the serial traffic to %1").arg(options.traceFile), false);
+        objects.window->showOutcome(QCoreApplication::translate("main", "Tracing the serial traffic to %1").arg(name),
+                                    false);
     else
-        objects.window->showOutcome(
-            QCoreApplication::translate("main", "No trace: %1 (%2)").arg(options.traceFile, error), true);
+        objects.window->showOutcome(QCoreApplication::translate("main", "No trace: %1 (%2)").arg(name, error), true);
 }

@@ -60,6 +60,7 @@ bool Exchange::portOpen(QString portName)
 
 bool Exchange::setTraceFile(const QString &path, QString *error)
 {
+    trace.setFailureHandler([this, path](const QString &reason) { emit sgTraceStopped(path, reason); });
     return trace.setFile(path, error);
 }
 
@@ -244,11 +245,17 @@ void Exchange::slRequest(QByteArray request)
 
 void Exchange::slReadyRead()
 {
-    if (parsers.isEmpty() || !port->isOpen())
-        return; // the bytes wait in the port for the next request
+    if (!port->isOpen())
+        return;
     const QByteArray chunk = port->readAll();
     if (chunk.isEmpty())
         return;
+    if (parsers.isEmpty()) {
+        // Nothing asked for them: chatter on an idle line is read and dropped,
+        // so it neither piles up in memory nor passes for the next reply.
+        trace.dropped(chunk);
+        return;
+    }
 
     Parser *head = parsers.first();
     const TypeParser kind = head->kind();

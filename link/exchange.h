@@ -57,7 +57,9 @@ public:
     bool isSequenceRunning() const { return running.has_value(); }
     bool isTestRunning() const;
     bool isOpen() const { return port->isOpen(); }
-    // Also writes the serial traffic to `path`; false (with the reason) if it cannot be opened.
+    // Also writes the serial traffic to `path` ("-": the standard error
+    // stream); false (with the reason) if it is not a regular file or cannot
+    // be opened. A later write error stops the tracing: sgTraceStopped.
     bool setTraceFile(const QString &path, QString *error);
 
     // Starts the stability check over `adreses`, polled in turn until
@@ -93,6 +95,9 @@ signals:
     void sgSequenceFinished(Exchange::Outcome outcome);
     // The port could not be opened; `reason` says why in the user's words.
     void sgPortError(QString portName, QString reason);
+    // Writing the trace to `path` failed (`reason`); the trace goes on to the
+    // debug category only. Emitted once per trace file.
+    void sgTraceStopped(QString path, QString reason);
 
 public slots:
     // Opens the port at 9600 8N1 and reads the modem, or closes it if it is open.

@@ -1,12 +1,14 @@
 #include "commandline.h"
 #include "dizctl.h"
 #include "exitstatus.h"
+#include "link/traffictrace.h"
 #include "resultprinter.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
+    TrafficTrace::ignoreBrokenPipe(); // output into a closed pipe must not cut a WRITE
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dizctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DIZ_VERSION));
