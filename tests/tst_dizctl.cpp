@@ -272,6 +272,14 @@ private slots:
     void helpForEveryCommand();
     void badArguments_data();
     void badArguments();
+    void argumentsRefusedBeforeAnyPort_data();
+    void argumentsRefusedBeforeAnyPort();
+    void readRefusesOutputsThatCollide();
+    void portNamedTwiceIsUsedOnce_data();
+    void portNamedTwiceIsUsedOnce();
+    void checkCountsEveryPollItsDurationHolds_data();
+    void checkCountsEveryPollItsDurationHolds();
+    void hugeRangeFileCorrectionLeavesTheRadioRateSane();
     void linksNoGuiModules();
     void portsAsTheWindowListsThem();
 
@@ -385,6 +393,185 @@ void TstDizctl::badArguments()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QVERIFY(run.err.contains(QLatin1String("--help")));
+}
+
+void TstDizctl::argumentsRefusedBeforeAnyPort_data()
+{
+    // PORT is a port no test opens, OUT a file that must not appear, FILE a whole settings file.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const QString empty;
+    QTest::newRow("info, empty port") << QStringList{"info", "PORT", empty} << "A port name is empty.";
+    QTest::newRow("read, empty port") << QStringList{"read", empty, "-o", "OUT"} << "A port name is empty.";
+    QTest::newRow("write, empty port") << QStringList{"write", "PORT", empty, "FILE"} << "A port name is empty.";
+    QTest::newRow("check, empty port") << QStringList{"check", empty, "--addresses", "3", "--duration", "5s"}
+                                       << "A port name is empty.";
+    QTest::newRow("write, empty file") << QStringList{"write", "PORT", empty} << "The settings file name is empty.";
+    QTest::newRow("show, empty file") << QStringList{"show", empty} << "The settings file name is empty.";
+    QTest::newRow("set, empty file") << QStringList{"set", empty, "power=14", "-o", "OUT"}
+                                     << "The settings file name is empty.";
+    QTest::newRow("read, empty -o") << QStringList{"read", "PORT", "-o", empty} << "-o names no file.";
+    QTest::newRow("set, empty -o") << QStringList{"set", "FILE", "power=14", "-o", empty} << "-o names no file.";
+    QTest::newRow("share nan")
+        << QStringList{"check", "PORT", "--addresses", "3", "--duration", "5s", "--min-answered", "nan"}
+        << "--min-answered takes a share from 0 to 1, such as 0.9, not 'nan'.";
+    QTest::newRow("under a poll") << QStringList{"check", "PORT", "--addresses", "3", "--duration", "999ms"}
+                                  << "--duration 999ms is shorter than one poll of each address: each poll takes "
+                                     "1 s, so --addresses 3 needs at least 1 s.";
+    QTest::newRow("under a poll of each address")
+        << QStringList{"check", "PORT", "--addresses", "3,7,9", "--duration", "2.5s"}
+        << "--duration 2.5s is shorter than one poll of each address: each poll takes 1 s, so --addresses 3,7,9 "
+           "needs at least 3 s.";
+}
+
+// A wrong argument is said with exit 2 before anything is opened or written.
+void TstDizctl::argumentsRefusedBeforeAnyPort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    TempWorkDir work;
+    const QString port = work.filePath(QStringLiteral("never-opened"));
+    const QString out = work.filePath(QStringLiteral("out.diz"));
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+    arguments.replaceInStrings(QRegularExpression("^PORT$"), port);
+    arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
+    arguments.replaceInStrings(QRegularExpression("^FILE$"), file);
+
+    const Run run = dizctl(arguments);
+    QCOMPARE(run.exit, int(Usage));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), QStringLiteral("dizctl: ") + said);
+    QVERIFY(!run.err.contains(port));
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(readFile(file), std::optional<QByteArray>(benchImage()));
+}
+
+// Two modems whose device names end alike would be saved to one file, the
+// second over the first: the run is refused before either is opened.
+void TstDizctl::readRefusesOutputsThatCollide()
+{
+    TempWorkDir work;
+    SimProcess first({"--no-pace"});
+    SimProcess second({"--no-pace"});
+    QVERIFY(first.isRunning() && second.isRunning());
+    QVERIFY(QDir(work.path()).mkpath("a") && QDir(work.path()).mkpath("b"));
+    const QString a = work.filePath(QStringLiteral("a/modem"));
+    const QString b = work.filePath(QStringLiteral("b/modem"));
+    QVERIFY(QFile::link(first.devicePath(), a) && QFile::link(second.devicePath(), b));
+
+    const Run run = dizctl({"read", a, b, "-o", "site-{port}.diz"});
+    QCOMPARE(run.exit, int(Usage));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith(QStringLiteral("dizctl: Ports %1 and %2 would both be saved to site-modem.diz: give "
+                                               "each port a file of its own").arg(a, b)),
+             qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("site-modem.diz"))));
+    QCOMPARE(first.requestCount(QByteArray()), 0);
+    QCOMPARE(second.requestCount(QByteArray()), 0);
+
+    // Names that end differently are each saved.
+    const Run distinct = dizctl({"read", first.devicePath(), b, "-o", "site-{port}.diz"});
+    QCOMPARE(distinct.exit, int(Ok));
+    QCOMPARE(outLines(distinct).size(), 2);
+}
+
+void TstDizctl::portNamedTwiceIsUsedOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // PORT...: where the ports go
+    QTest::newRow("info") << QStringList{"info", "PORT..."};
+    QTest::newRow("read") << QStringList{"read", "PORT...", "-o", "read-{port}.diz"};
+    QTest::newRow("write") << QStringList{"write", "PORT...", "FILE"};
+    QTest::newRow("check") << QStringList{"check", "PORT...", "--addresses", "3", "--duration", "1s"};
+}
+
+// The same modem named twice, and once more by a link to it, is worked on
+// once: not opened a second time and found busy by dizctl itself.
+void TstDizctl::portNamedTwiceIsUsedOnce()
+{
+    QFETCH(QStringList, arguments);
+    TempWorkDir work;
+    SimProcess sim({"--no-pace", "--remotes", "3"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QString link = work.filePath(QStringLiteral("modem-link"));
+    QVERIFY(QFile::link(sim.devicePath(), link));
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+    arguments.replaceInStrings(QRegularExpression("^FILE$"), file);
+    const int at = arguments.indexOf(QStringLiteral("PORT..."));
+    const QByteArray enterConfigMode = hex("00 01");
+
+    QStringList once = arguments;
+    once.replace(at, sim.devicePath());
+    const Run single = dizctl(once);
+    QCOMPARE(single.exit, int(Ok));
+    const int sessions = sim.requestCount(enterConfigMode);
+
+    const QStringList thrice =
+        arguments.mid(0, at) + QStringList{sim.devicePath(), sim.devicePath(), link} + arguments.mid(at + 1);
+    const Run run = dizctl(thrice);
+    QCOMPARE(run.exit, int(Ok));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(run.out, single.out);
+    QCOMPARE(sim.requestCount(enterConfigMode), 2 * sessions);
+}
+
+void TstDizctl::checkCountsEveryPollItsDurationHolds_data()
+{
+    QTest::addColumn<QString>("addresses");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("one poll") << "3" << "1s"
+                              << QStringList{"address 3: 1 of 1 polls answered (100.0 %), meets 90.0 %"};
+    QTest::newRow("one poll each") << "3,7" << "2s"
+                                   << QStringList{"address 3: 1 of 1 polls answered (100.0 %), meets 90.0 %",
+                                                  "address 7: 1 of 1 polls answered (100.0 %), meets 90.0 %"};
+    QTest::newRow("three polls") << "3,7" << "3s"
+                                      << QStringList{"address 3: 2 of 2 polls answered (100.0 %), meets 90.0 %",
+                                                     "address 7: 1 of 1 polls answered (100.0 %), meets 90.0 %"};
+}
+
+// The duration buys whole polls, one a second in turn: each is counted,
+// however long the modem took to enter test mode.
+void TstDizctl::checkCountsEveryPollItsDurationHolds()
+{
+    QFETCH(QString, addresses);
+    QFETCH(QString, duration);
+    QFETCH(QStringList, said);
+    SimProcess sim({"--no-pace", "--remotes", "3,7"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const Run run = dizctl({"check", sim.devicePath(), "--addresses", addresses, "--duration", duration});
+    QCOMPARE(run.exit, int(Ok));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QStringList expected;
+    for (const QString &line : said)
+        expected << sim.devicePath() + ' ' + line;
+    QCOMPARE(outLines(run), expected);
+}
+
+// A range-file correction too large to give any rate is refused by what it
+// gives: the serial speed's edit keeps the radio rate it has without the file.
+void TstDizctl::hugeRangeFileCorrectionLeavesTheRadioRateSane()
+{
+    TempWorkDir work;
+    const QString good = work.filePath(QStringLiteral("good.diz"));
+    QCOMPARE(dizctl({"defaults", "-o", good}).exit, int(Ok));
+    const QString slow = work.filePath(QStringLiteral("slow.diz"));
+    QCOMPARE(dizctl({"set", good, "serial-speed=9600", "-o", slow}).exit, int(Ok));
+    auto rateAt19200 = [&](const QByteArray &correction, QString *err) {
+        if (!correction.isEmpty())
+            writeFile(work.filePath(QStringLiteral("diz.ini")), "[Ratio]\n19200_2_22_1_2=" + correction + '\n');
+        const QString out = work.filePath(QStringLiteral("out.diz"));
+        const Run run = dizctl({"set", slow, "serial-speed=19200", "-o", out});
+        *err = run.err;
+        return run.exit == int(Ok) ? jsonLine(dizctl({"show", "--json", out}).out).value("radio_rate").toInt() : -1;
+    };
+    QString err;
+    const int plain = rateAt19200(QByteArray(), &err);
+    QCOMPARE(plain, 24660);
+    // The key is the one the edit reads: a modest correction moves the rate.
+    QVERIFY(rateAt19200("0.016", &err) != plain);
+
+    QCOMPARE(rateAt19200("1e308", &err), plain);
+    QVERIFY2(err.contains(QLatin1String("Ratio/19200_2_22_1_2 = 1e308")), qPrintable(err));
 }
 
 void TstDizctl::linksNoGuiModules()

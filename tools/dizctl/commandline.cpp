@@ -2,9 +2,13 @@
 
 #include "exitstatus.h"
 
+#include "link/requestcatalogue.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -42,7 +46,42 @@ namespace {
 const char *const PortsDetails =
     "Ports are named as the platform names them (ttyUSB0, COM3) or by their full\n"
     "device path. Several ports are worked on at the same time, each with a line\n"
-    "of result. Opening a port reads the modem's whole configuration first.";
+    "of result; a port named twice, or by two names, is used once. Opening a port\n"
+    "reads the modem's whole configuration first.";
+
+const QString PortPlaceholder = QStringLiteral("{port}");
+
+// The device a port name opens, as the serial port takes the name: a bare
+// name is one of the platform's devices, and links are followed, so that two
+// names of one device are one port.
+QString deviceOf(const QString &port)
+{
+    const QString path = port.contains(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Each port once, by its first name.
+QStringList distinctPorts(const QStringList &ports)
+{
+    QStringList distinct;
+    QStringList devices;
+    for (const QString &port : ports) {
+        const QString device = deviceOf(port);
+        if (!devices.contains(device)) {
+            devices << device;
+            distinct << port;
+        }
+    }
+    return distinct;
+}
+
+// How long one poll of one address takes: the check polls in turn.
+int pollMs()
+{
+    return makeRequestSpec(TypeParser::TestPoll, {}).interval;
+}
 
 } // namespace
 
@@ -57,16 +96,20 @@ const CommandLine::Command *CommandLine::find(const QString &name)
          Shape::Ports, Output::None},
         {"read", "PORT...", "READ each modem's configuration and save it as a settings file, or show it.",
          "Without -o the configuration is shown as 'show' shows a file. With several\n"
-         "ports, the output name must hold {port}, which becomes the port's name\n"
-         "(e.g. -o 'site-{port}.diz'). The file holds the bytes the configurator would\n"
-         "save after the same READ.\n\n"
-         "Ports are named as the platform names them or by their full device path.",
+         "ports, the output name must hold {port}, which becomes the port's file name\n"
+         "(e.g. -o 'site-{port}.diz'); ports whose names end alike (/x/a/modem and\n"
+         "/x/b/modem) would share a file, and such a run is refused before any port is\n"
+         "opened. The file holds the bytes the configurator would save after the same\n"
+         "READ.\n\n"
+         "Ports are named as the platform names them or by their full device path; a\n"
+         "port named twice is used once.",
          Shape::Ports, Output::Optional},
         {"write", "PORT... FILE.diz",
          "WRITE a settings file to each modem and verify what the modem stored.",
          "After WRITE the modem's settings, radio setup and frequency blocks are read\n"
          "back and compared with the file; a difference is named field by field.\n\n"
-         "Ports are named as the platform names them or by their full device path.",
+         "Ports are named as the platform names them or by their full device path; a\n"
+         "port named twice is used once.",
          Shape::PortsThenFile, Output::None},
         {"show", "FILE.diz", "Show a settings file in the user's terms, with the figures derived from it.", "",
          Shape::File, Output::None},
@@ -83,9 +126,11 @@ const CommandLine::Command *CommandLine::find(const QString &name)
         {"defaults", "", "Save the DEFAULT configuration as a settings file.",
          "The file holds the bytes the configurator saves after DEFAULT.", Shape::Nothing, Output::Required},
         {"check", "PORT", "Run the radio stability check: poll remote addresses in turn over the radio.",
-         "Each address is polled once a second in turn. At the end each address's polls,\n"
-         "answered polls and their share are shown; the exit status is 0 when every\n"
-         "address answered at least --min-answered of its polls, 7 otherwise.",
+         "Each address is polled for a second in turn, as many polls as whole seconds\n"
+         "--duration holds, which must be at least one poll for each address. At the\n"
+         "end each address's polls, answered polls and their share are shown; the exit\n"
+         "status is 0 when every address answered at least --min-answered of its polls,\n"
+         "7 otherwise.",
          Shape::OnePort, Output::None},
     };
     for (const Command &c : commands)
@@ -185,6 +230,8 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
     parsed.json = parser.isSet(json);
     if (command->output != Output::None)
         parsed.output = parser.value(output);
+    if (command->output != Output::None && parser.isSet(output) && parsed.output.isEmpty())
+        return usage(QStringLiteral("-o names no file."), first);
     if (command->output == Output::Required && parsed.output.isEmpty())
         return usage(QStringLiteral("%1 needs -o FILE.diz.").arg(first), first);
     if (!takePositionals(*command, parser.positionalArguments()))
@@ -192,9 +239,47 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
     if (check && !takeCheckOptions(parser))
         return usage(problem, first);
     if (first == QLatin1String("read") && parsed.ports.size() > 1 && !parsed.output.isEmpty()
-        && !parsed.output.contains(QLatin1String("{port}")))
+        && !parsed.output.contains(PortPlaceholder))
         return usage(QStringLiteral("With several ports, -o must hold {port}, e.g. -o 'site-{port}.diz'."), first);
+    if (first == QLatin1String("read") && !outputsDistinct())
+        return usage(problem, first);
     return Outcome::Run;
+}
+
+bool CommandLine::outputsDistinct()
+{
+    if (parsed.output.isEmpty())
+        return true;
+    QStringList files;
+    for (const QString &port : qAsConst(parsed.ports)) {
+        const QString file = outputFileFor(parsed.output, port);
+        const int taken = files.indexOf(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+        if (taken >= 0) {
+            problem = QStringLiteral("Ports %1 and %2 would both be saved to %3: give each port a file of its own "
+                                     "(-o with {port} takes the port's file name).")
+                          .arg(parsed.ports.at(taken), port, QDir::toNativeSeparators(file));
+            return false;
+        }
+        files << QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    }
+    return true;
+}
+
+bool CommandLine::portsNamed()
+{
+    if (parsed.ports.contains(QString())) {
+        problem = QStringLiteral("A port name is empty.");
+        return false;
+    }
+    parsed.ports = distinctPorts(parsed.ports);
+    return true;
+}
+
+bool CommandLine::fileNamed()
+{
+    if (parsed.file.isEmpty())
+        problem = QStringLiteral("The settings file name is empty.");
+    return !parsed.file.isEmpty();
 }
 
 bool CommandLine::takePositionals(const Command &command, const QStringList &positionals)
@@ -209,25 +294,27 @@ bool CommandLine::takePositionals(const Command &command, const QStringList &pos
     case Shape::Ports:
         parsed.ports = positionals;
         problem = QStringLiteral("Name at least one port.");
-        return count >= 1;
+        return count >= 1 && portsNamed();
     case Shape::OnePort:
         parsed.ports = positionals;
+        if (!portsNamed())
+            return false;
         problem = QStringLiteral("Name exactly one port.");
-        return count == 1;
+        return parsed.ports.size() == 1;
     case Shape::PortsThenFile:
         parsed.ports = positionals.mid(0, count - 1);
         parsed.file = positionals.value(count - 1);
         problem = QStringLiteral("Name at least one port and then the settings file.");
-        return count >= 2;
+        return count >= 2 && portsNamed() && fileNamed();
     case Shape::File:
         parsed.file = positionals.value(0);
         problem = QStringLiteral("Name one settings file.");
-        return count == 1;
+        return count == 1 && fileNamed();
     case Shape::FileThenEdits:
         parsed.file = positionals.value(0);
         parsed.edits = positionals.mid(1);
         problem = QStringLiteral("Name the settings file and at least one NAME=VALUE.");
-        return count >= 2;
+        return count >= 2 && fileNamed();
     }
     return false;
 }
@@ -247,17 +334,35 @@ bool CommandLine::takeCheckOptions(const QCommandLineParser &parser)
                       .arg(parser.value(QStringLiteral("duration")));
         return false;
     }
+    // A poll is counted when its second ends: a shorter check would count none for some address.
+    const int shortest = parsed.addresses.size() * pollMs();
+    if (parsed.durationMs < shortest) {
+        problem = QStringLiteral("--duration %1 is shorter than one poll of each address: each poll takes %2 s, "
+                                 "so --addresses %3 needs at least %4 s.")
+                      .arg(parser.value(QStringLiteral("duration")))
+                      .arg(pollMs() / 1000.0)
+                      .arg(parser.value(QStringLiteral("addresses")))
+                      .arg(shortest / 1000.0);
+        return false;
+    }
     parsed.minAnswered = DefaultMinAnswered;
     if (parser.isSet(QStringLiteral("min-answered"))) {
         bool ok = false;
         parsed.minAnswered = parser.value(QStringLiteral("min-answered")).toDouble(&ok);
-        if (!ok || parsed.minAnswered < 0 || parsed.minAnswered > 1) {
+        // Written so that nan, which compares false with everything, is refused too.
+        if (!ok || !(parsed.minAnswered >= 0 && parsed.minAnswered <= 1)) {
             problem = QStringLiteral("--min-answered takes a share from 0 to 1, such as 0.9, not '%1'.")
                           .arg(parser.value(QStringLiteral("min-answered")));
             return false;
         }
     }
     return true;
+}
+
+QString outputFileFor(const QString &output, const QString &port)
+{
+    QString name = output;
+    return name.replace(PortPlaceholder, QFileInfo(port).fileName());
 }
 
 int parseDuration(const QString &text)

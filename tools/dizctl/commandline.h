@@ -37,6 +37,11 @@ private:
     struct Command;
     static const Command *find(const QString &name);
     bool takePositionals(const Command &command, const QStringList &positionals);
+    // No port name empty, and each port once.
+    bool portsNamed();
+    bool fileNamed();
+    // read: no two ports saved to one file.
+    bool outputsDistinct();
     bool takeCheckOptions(const QCommandLineParser &parser);
     Outcome usage(const QString &what, const QString &command = QString());
 
@@ -45,6 +50,9 @@ private:
     QString problem;
 };
 
+// The read command's output file for a port: `output` with {port} replaced by
+// the port's file name (ttyUSB0 for /dev/ttyUSB0).
+QString outputFileFor(const QString &output, const QString &port);
 // "60s", "2m", "1500ms", "90" (seconds) in milliseconds; -1 when it is none.
 int parseDuration(const QString &text);
 // "3,7": distinct addresses 0..63, at most ten; empty with `error` set when not.

@@ -1,5 +1,6 @@
 #include "dizctl.h"
 
+#include "commandline.h"
 #include "configreport.h"
 #include "namededits.h"
 #include "portbatch.h"
@@ -11,7 +12,6 @@
 #include "model/settingsfile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 
 namespace {
@@ -299,8 +299,7 @@ bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem
 
 QString Dizctl::outputFor(const QString &port) const
 {
-    QString name = request.output;
-    return name.replace(QLatin1String("{port}"), QFileInfo(port).fileName());
+    return outputFileFor(request.output, port);
 }
 
 ExitStatus Dizctl::firstFailure(const QList<ExitStatus> &statuses)

@@ -28,7 +28,11 @@ PortSession::PortSession(const QString &port, Task task, QObject *parent)
     connect(&exchange, &Exchange::sgPortOpen, this, &PortSession::onPortClosed);
     auto pollEnded = [this](bool answered, const QByteArray &request) {
         polls.count(request, answered);
-        emit progress(phase, int(qMin<qint64>(100, checkClock.elapsed() * 100 / qMax(1, checkMs))));
+        emit progress(phase, qMin(100, polls.polls() * 100 / qMax(1, checkPolls)));
+        // The duration holds whole polls: the check ends as the last of them ends,
+        // once the link has returned from saying so.
+        if (polls.polls() >= checkPolls)
+            checkTimer.start(0);
     };
     connect(&exchange, &Exchange::sgOk, this,
             [pollEnded](uchar, TypeParser, const QByteArray &request) { pollEnded(true, request); });
@@ -39,7 +43,7 @@ PortSession::PortSession(const QString &port, Task task, QObject *parent)
 void PortSession::setCheck(const QByteArray &list, int durationMs)
 {
     addresses = list;
-    checkMs = durationMs;
+    checkPolls = durationMs / makeRequestSpec(TypeParser::TestPoll, {}).interval;
     polls = StabilityTally(list);
 }
 
@@ -77,7 +81,7 @@ void PortSession::onSequenceFinished(const Exchange::Outcome &result)
 void PortSession::onPortClosed(bool open)
 {
     // A port lost during a sequence ends it, which says so; this is the stability check's.
-    if (!open && !done && task == Task::Check && checkTimer.isActive())
+    if (!open && !done && task == Task::Check && checking)
         finish(ExitStatus::PortError, tr("The modem went away during the stability check"));
 }
 
@@ -130,8 +134,7 @@ void PortSession::startCheck()
         finish(ExitStatus::PortError, tr("The stability check could not start: the port closed"));
         return;
     }
-    checkClock.start();
-    checkTimer.start(checkMs);
+    checking = true;
 }
 
 void PortSession::finish(ExitStatus status, const QString &message)

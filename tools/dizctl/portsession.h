@@ -9,7 +9,6 @@
 #include "model/configmodel.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QTimer>
@@ -33,7 +32,8 @@ public:
 
     // The 148 bytes WRITE sends.
     void setImage(const QByteArray &image) { written = image; }
-    // The stability check's addresses, in polling order, and how long it polls.
+    // The stability check's addresses, in polling order, and how long it polls:
+    // as many polls as whole poll windows the duration holds.
     void setCheck(const QByteArray &addresses, int durationMs);
 
     void start();
@@ -72,10 +72,10 @@ private:
     QMap<TypeParser, QByteArrayList> replies;
     ModemIdentity modem;
     QByteArray addresses;
-    int checkMs = 0;
+    int checkPolls = 0; // whole polls the check's duration holds
     StabilityTally polls;
     QTimer checkTimer;
-    QElapsedTimer checkClock;
+    bool checking = false;
     QString phase;
     QString openProblem;
     PortResult outcome;
