@@ -57,6 +57,9 @@ const char *const WriteWaitsTip = QT_TRANSLATE_NOOP("MainWindow", "WRITE sends o
                                   "READ it, open a settings file or press DEFAULT first.");
 const char *const BusyTip = QT_TRANSLATE_NOOP("MainWindow", "Waits until the running READ or WRITE has ended.");
 const char *const ConnectFirstTip = QT_TRANSLATE_NOOP("MainWindow", "Connect to the modem first.");
+const char *const DisconnectWaitsTip =
+    QT_TRANSLATE_NOOP("MainWindow", "Waits until the running WRITE has ended: cut short, it would leave the modem "
+                                    "with a partial configuration, in configuration mode.");
 
 } // namespace
 
@@ -243,6 +246,15 @@ bool MainWindow::restorePlacement()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing ends the program and the line with it: a WRITE cut short would
+    // leave the modem half written. The window closes once it has ended.
+    if (writeRunning()) {
+        event->ignore();
+        if (!closeAfterWrite)
+            status->say(tr("Closing after WRITE\u2026"));
+        closeAfterWrite = true;
+        return;
+    }
     QSettings settings;
     settings.setValue(QLatin1String(GeometryKey), saveGeometry());
     settings.setValue(QLatin1String(WindowStateKey), saveState());
@@ -354,6 +366,11 @@ void MainWindow::showInfoWindow(const QString &name, const QString &title, const
 
 void MainWindow::openPort(int val)
 {
+    // Disconnect is disabled meanwhile; this catches what reaches it anyway.
+    if (writeRunning()) {
+        status->warn(tr("Not disconnected: wait until the running WRITE has ended"));
+        return;
+    }
     setWindowTitle(titleText());
     const bool wasOpen = portPanel->isConnected();
     const QString port = portPanel->currentPortName();
@@ -362,7 +379,7 @@ void MainWindow::openPort(int val)
     emit sgPortOpen(port);
     closingByUser = false;
     if (wasOpen)
-        status->say(tr("Disconnected from %1").arg(port));
+        status->note(tr("Disconnected from %1").arg(port));
     updateCommands();
     qCDebug(lcWindow) << "slValueChange" << "pbOpen" << val;
 }
@@ -405,6 +422,12 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
     connecting = false;
     progressBar->setValue(outcome.complete() ? 100 : qMin(99, outcome.answered * 100 / qMax(1, outcome.requests)));
     updateCommands();
+    if (closeAfterWrite && !read) {
+        closeAfterWrite = false;
+        // Once the link has returned from its report; the outcome is in the
+        // status history and the log by then.
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
 }
 
 QString MainWindow::noAnswerText(const Exchange::Outcome &outcome) const
@@ -466,8 +489,11 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         return;
     }
     if (outcome.portLost) {
-        status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
-                        "\u2014 WRITE again when it is back"));
+        if (outcome.everyWriteAcknowledged())
+            status->warn(tr("WRITE sent; not verified (the modem went away after acknowledging every write)"));
+        else
+            status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
+                            "\u2014 WRITE again when it is back"));
         return;
     }
     // Every write acknowledged and only read-back answers lost: written, not partial.
@@ -528,6 +554,8 @@ void MainWindow::updateCommands()
                       !open ? ConnectFirstTip : (idle ? WriteWaitsTip : BusyTip));
     setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
     setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
+    // A READ cut short takes nothing over; a WRITE would leave the modem half written.
+    setCommandEnabled(portPanel, QStringLiteral("pbOpen"), !writeRunning(), DisconnectWaitsTip);
     // The configuration stays as WRITE took it, or as READ will replace it.
     for (QWidget *panel : {static_cast<QWidget *>(radioPanel), static_cast<QWidget *>(rs485Panel),
                            static_cast<QWidget *>(freezePanel)})
@@ -538,6 +566,11 @@ void MainWindow::updateCommands()
     testPanel->setPortOpen(open && idle);
     if (menus)
         menus->refresh();
+}
+
+bool MainWindow::writeRunning() const
+{
+    return sequenceRunning && runningSequence == Exchange::Sequence::Write;
 }
 
 void MainWindow::setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot)

@@ -129,6 +129,7 @@ private:
     QString noAnswerText(const Exchange::Outcome &outcome) const;
     static QString unansweredNames(const Exchange::Outcome &outcome);
     void updateCommands();
+    bool writeRunning() const;
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
     // Derived radio figures.
@@ -200,6 +201,8 @@ private:
     QByteArray writtenImage;
     bool connecting = false;
     bool closingByUser = false;
+    // The window was asked to close while a WRITE ran; it closes when that ends.
+    bool closeAfterWrite = false;
     // What the modem said of itself, for the title and the status bar.
     ModemIdentity identity;
     StatusLine *status;

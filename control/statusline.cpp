@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QTime>
 
+#include <algorithm>
+
 namespace {
 const char *const WarningStyle = "QLabel { color: #b00020; font-weight: bold; }";
 } // namespace
@@ -30,9 +32,27 @@ void StatusLine::warn(const QString &text)
     show(text, true);
 }
 
+void StatusLine::note(const QString &text)
+{
+    if (!warning) {
+        show(text, false);
+        return;
+    }
+    qCInfo(lcWindow).noquote() << "outcome (beside a warning):" << text;
+    remember(text, false);
+}
+
 QString StatusLine::text() const
 {
     return label->text();
+}
+
+QStringList StatusLine::history() const
+{
+    QStringList lines;
+    for (const Entry &entry : past)
+        lines << entry.line;
+    return lines;
 }
 
 void StatusLine::show(const QString &text, bool failure)
@@ -43,8 +63,16 @@ void StatusLine::show(const QString &text, bool failure)
         label->setStyleSheet(failure ? QLatin1String(WarningStyle) : QString());
     warning = failure;
     label->setText(text);
-    past.prepend(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + text);
-    while (past.size() > HistorySize)
-        past.removeLast();
-    label->setToolTip(past.join(QLatin1Char('\n')));
+    remember(text, failure);
+}
+
+void StatusLine::remember(const QString &text, bool failure)
+{
+    past.prepend({QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + text, failure});
+    // Full: the oldest plain message goes before any warning; the newest stays.
+    while (past.size() > HistorySize) {
+        const auto plain = std::find_if(past.rbegin(), past.rend() - 1, [](const Entry &e) { return !e.warning; });
+        past.erase(plain != past.rend() - 1 ? std::prev(plain.base()) : std::prev(past.end()));
+    }
+    label->setToolTip(history().join(QLatin1Char('\n')));
 }

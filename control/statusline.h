@@ -3,13 +3,15 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 class QLabel;
 class QStatusBar;
 
 // The window's last outcome in plain words, in its status bar: what worked,
 // or what failed in a warning colour. It stays until the next outcome; the
-// tooltip lists the last few.
+// tooltip lists the last few, newest first, and a warning is the last to
+// leave that list.
 class StatusLine : public QObject
 {
     Q_OBJECT
@@ -20,17 +22,27 @@ public:
 
     void say(const QString &text);
     void warn(const QString &text);
+    // What the user has just done and the controls show as well
+    // ("Disconnected from …"): said, unless a warning is in view, which it
+    // does not displace; then it only joins the history.
+    void note(const QString &text);
 
     QString text() const;
     bool isWarning() const { return warning; }
-    QStringList history() const { return past; }
+    QStringList history() const;
 
 private:
+    struct Entry {
+        QString line; // time and text
+        bool warning;
+    };
+
     void show(const QString &text, bool failure);
+    void remember(const QString &text, bool failure);
 
     QLabel *label;
     bool warning = false;
-    QStringList past;
+    QVector<Entry> past; // newest first
 };
 
 #endif // STATUSLINE_H

@@ -22,6 +22,20 @@ bool Exchange::Outcome::onlyReadBackUnanswered() const
            && std::all_of(unanswered.cbegin(), unanswered.cend(), isReadBack);
 }
 
+bool Exchange::Outcome::everyWriteAcknowledged() const
+{
+    if (sequence != Sequence::Write || silent)
+        return false;
+    // Requests end in the sequence's order, so those answered or given up
+    // are its first ones; the writes come before any read-back.
+    const QVector<SequenceStep> &steps = writeSequence();
+    const int ended = answered + unanswered.size();
+    for (int i = 0; i < steps.size() && !WriteReadBack::kinds().contains(steps.at(i).kind); ++i)
+        if (i >= ended || (steps.at(i).kind != TypeParser::ConfigMode && unanswered.contains(steps.at(i).kind)))
+            return false;
+    return true;
+}
+
 Exchange::Exchange(ConfigModel *model, QObject *parent)
     : QObject(parent)
     , port(new QSerialPort(this))

@@ -44,6 +44,10 @@ public:
         // A WRITE whose every write was acknowledged, with only read-back
         // replies missing: the modem holds what was sent, not verified.
         bool onlyReadBackUnanswered() const;
+        // A WRITE, ended however (the port lost, too), whose requests up to
+        // WriteDone were all acknowledged: only read-backs, leaving
+        // configuration mode or WriteFinish may be missing.
+        bool everyWriteAcknowledged() const;
     };
 
     // WRITE sends `model`'s bytes as they stand when it is queued.

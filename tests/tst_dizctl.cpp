@@ -11,6 +11,7 @@
 #include "support/appundertest.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
+#include "support/configmode.h"
 #include "support/fakemodem.h"
 #include "support/lookup.h"
 #include "support/simprocess.h"
@@ -46,6 +47,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -294,6 +297,8 @@ private slots:
     void verifyMismatch();
     void writeNotVerifiedWithoutReadBack();
     void modemGoneDuringWrite();
+    void interruptedWrite_data();
+    void interruptedWrite();
     void progressOnlyOnATerminal();
     void badFiles_data();
     void badFiles();
@@ -847,6 +852,75 @@ void TstDizctl::modemGoneDuringWrite()
     QVERIFY2(run.err.contains(QStringLiteral("%1: The modem went away during WRITE: it may hold a partial "
                                              "configuration").arg(sim.devicePath())),
              qPrintable(run.err));
+}
+
+void TstDizctl::interruptedWrite_data()
+{
+    QTest::addColumn<QByteArray>("signalledAt"); // the request the modem has just seen
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("signalCount");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("said"); // on stderr
+    QTest::addColumn<bool>("written"); // the modem holds the file, verified
+    QTest::addColumn<bool>("leftConfigMode");
+    const QByteArray writeSettings = hex("01 18");
+    const QByteArray readRfVersion = hex("35 01 01");
+    constexpr int Interrupted = 130;
+    QTest::newRow("SIGINT during WRITE")
+        << writeSettings << int(SIGINT) << 1 << int(Ok) << "SIGINT: the WRITE on %1 runs to its end" << true << true;
+    QTest::newRow("SIGTERM during WRITE")
+        << writeSettings << int(SIGTERM) << 1 << int(Ok) << "SIGTERM: the WRITE on %1 runs to its end" << true << true;
+    QTest::newRow("SIGINT during the READ before WRITE")
+        << readRfVersion << int(SIGINT) << 1 << Interrupted << "%1: interrupted before WRITE: the modem was not changed"
+        << false << true;
+    QTest::newRow("second SIGINT during WRITE")
+        << writeSettings << int(SIGINT) << 2 << Interrupted
+        << "stopped at once: the modem on %1 may hold a partial configuration" << false << false;
+}
+
+// Ctrl-C (or a service manager's SIGTERM) lets the sequence on the line end,
+// so that the modem leaves configuration mode whole; a second one stops at once.
+void TstDizctl::interruptedWrite()
+{
+    QFETCH(QByteArray, signalledAt);
+    QFETCH(int, signalNumber);
+    QFETCH(int, signalCount);
+    QFETCH(int, exit);
+    QFETCH(QString, said);
+    QFETCH(bool, written);
+    QFETCH(bool, leftConfigMode);
+    TempWorkDir work;
+    SimProcess sim({"--latency", "150"}); // a slow modem: WRITE takes seconds
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    const QByteArray before = sim.state();
+    const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
+
+    QProcess process;
+    process.start(program(), {"write", sim.devicePath(), file});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(signalledAt) > 0, CommandMs);
+    QString err;
+    auto errSoFar = [&] { return err += QString::fromUtf8(process.readAllStandardError()); };
+    for (int i = 0; i < signalCount; ++i) {
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        // Each is taken before the next is sent: two pending signals would be one.
+        if (i + 1 < signalCount)
+            QTRY_VERIFY_WITH_TIMEOUT(errSoFar().contains(QLatin1String("SIG")), CommandMs);
+    }
+    QVERIFY(process.waitForFinished(CommandMs));
+    errSoFar();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exit);
+    QVERIFY2(err.contains(said.arg(sim.devicePath())), qPrintable(err));
+    QCOMPARE(out, written ? QStringLiteral("%1: WRITE complete \u2014 verified\n").arg(sim.devicePath()) : QString());
+    if (written)
+        QCOMPARE(sim.state().toHex(' '), benchImage().toHex(' '));
+    else if (!signalledAt.startsWith(hex("01")))
+        QCOMPARE(sim.state().toHex(' '), before.toHex(' '));
+    QCOMPARE(outOfConfigurationMode(sim), leftConfigMode);
+    // Interrupted before it began, WRITE sends nothing.
+    QCOMPARE(sim.requestCount(hex("01 18")) > 0, signalledAt.startsWith(hex("01")));
 }
 
 // On a terminal stderr carries a progress line; stdout carries the result alone.

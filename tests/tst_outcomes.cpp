@@ -3,15 +3,18 @@
 
 #include "control/mainwindow.h"
 #include "link/exchange.h"
+#include "link/requestcatalogue.h"
 #include "model/configmodel.h"
 #include "support/appundertest.h"
 #include "support/bytes.h"
+#include "support/configmode.h"
 #include "support/fakemodem.h"
 #include "support/simprocess.h"
 #include "support/storingmodem.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +31,10 @@
 namespace {
 
 constexpr int QuickSequenceMs = 15000;
+// A modem that takes its time over every reply: a WRITE lasts seconds.
+const QStringList SlowModem = {"--latency", "150"};
+constexpr int SlowSequenceMs = 30000;
+const QString Verified = QStringLiteral("WRITE complete \u2014 verified");
 
 bool isWarning(const AppUnderTest &app)
 {
@@ -47,6 +54,29 @@ bool putFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QString statusHistory(const AppUnderTest &app)
+{
+    return app.window()->findChild<QLabel *>(QStringLiteral("status"))->toolTip();
+}
+
+QAction *menuAction(const AppUnderTest &app, const QString &text)
+{
+    for (QAction *action : app.window()->findChildren<QAction *>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Connected to the simulator, its configuration read, and parity changed so
+// that WRITE has something to change; returns the configuration WRITE sends.
+QByteArray connectAndEdit(AppUnderTest &app, const SimProcess &sim, int timeoutMs)
+{
+    if (!app.connectTo(sim.devicePath()) || !app.waitForSequence(timeoutMs))
+        return QByteArray();
+    QMetaObject::invokeMethod(app.window(), "slValueChange", Q_ARG(QString, QStringLiteral("Parity")), Q_ARG(int, 2));
+    return app.model();
+}
+
 } // namespace
 
 class TstOutcomes : public QObject
@@ -63,6 +93,12 @@ private slots:
     void modemGoneDuringWrite();
     void firmwareAddressesAreNotDifferences();
     void lostReadBackIsNotVerified();
+    void hangUpAfterEveryWriteIsNotVerified_data();
+    void hangUpAfterEveryWriteIsNotVerified();
+    void closingWaitsForTheWrite_data();
+    void closingWaitsForTheWrite();
+    void disconnectWaitsForTheWrite();
+    void warningOutlivesLaterMessages();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void shortFileSaysWhatItLoaded();
@@ -261,6 +297,170 @@ void TstOutcomes::lostReadBackIsNotVerified()
     QVERIFY(isWarning(app));
     QCOMPARE(modem.sim.image().toHex(' '), edited.toHex(' '));
     QCOMPARE(app.model(), edited);
+}
+
+void TstOutcomes::hangUpAfterEveryWriteIsNotVerified_data()
+{
+    QTest::addColumn<int>("writeRequests"); // of the WRITE that reach the modem before the line goes
+    QTest::addColumn<QString>("said");
+    const QString partial = QStringLiteral("The modem went away during WRITE: it may hold a partial configuration "
+                                           "\u2014 WRITE again when it is back");
+    const QString notVerified =
+        QStringLiteral("WRITE sent; not verified (the modem went away after acknowledging every write)");
+    // Enter configuration mode, seven writes (WriteDone the last), five read-backs, leave, WriteFinish.
+    QTest::newRow("before WriteDone") << 7 << partial;
+    QTest::newRow("after WriteDone") << 8 << notVerified;
+    QTest::newRow("during the read-back") << 10 << notVerified;
+    QTest::newRow("before WriteFinish") << 14 << notVerified;
+}
+
+void TstOutcomes::hangUpAfterEveryWriteIsNotVerified()
+{
+    QFETCH(int, writeRequests);
+    QFETCH(QString, said);
+    TempWorkDir workDir;
+    const int hangUpAfter = readSequence().size() + writeRequests;
+    SimProcess sim({"--no-pace", "--hangup-after", QString::number(hangUpAfter)});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    const QByteArray edited = connectAndEdit(app, sim, QuickSequenceMs);
+    QVERIFY(!edited.isEmpty());
+    app.press(QStringLiteral("WRITE"));
+    QVERIFY(QTest::qWaitFor([&] { return app.button(QStringLiteral("pbOpen"))->text() == QLatin1String("Connect"); },
+                            QuickSequenceMs));
+    QCOMPARE(app.statusText(), said);
+    QVERIFY(isWarning(app));
+    QCOMPARE(sim.requestCount(QByteArray()), hangUpAfter);
+    // Every block written was stored once WriteDone was acknowledged.
+    if (writeRequests >= 8)
+        QCOMPARE(sim.state().toHex(' '), edited.toHex(' '));
+}
+
+void TstOutcomes::closingWaitsForTheWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Ctrl+Q") << "shortcut";
+    QTest::newRow("File > Quit") << "menu";
+}
+
+void TstOutcomes::closingWaitsForTheWrite()
+{
+    QFETCH(QString, how);
+    TempWorkDir workDir;
+    SimProcess sim(SlowModem);
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    MainWindow *window = app.window();
+    const QByteArray edited = connectAndEdit(app, sim, SlowSequenceMs);
+    QVERIFY(!edited.isEmpty());
+    QAction *quit = menuAction(app, QStringLiteral("&Quit"));
+    QVERIFY(quit);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    app.press(QStringLiteral("WRITE"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(hex("01 18")) == 1, SlowSequenceMs); // the first block is on its way
+    if (how == QLatin1String("close"))
+        QVERIFY(!window->close());
+    else if (how == QLatin1String("shortcut"))
+        QTest::keySequence(window, quit->shortcut());
+    else
+        quit->trigger();
+    QVERIFY(window->isVisible());
+    QCOMPARE(app.statusText(), QStringLiteral("Closing after WRITE\u2026"));
+    QVERIFY(app.objects().exchange->isSequenceRunning());
+
+    // The window goes once the WRITE has ended, and not before.
+    QSignalSpy ended(app.objects().exchange, &Exchange::sgSequenceFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), SlowSequenceMs);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(app.statusText(), Verified);
+    const QString history = statusHistory(app);
+    QVERIFY2(history.indexOf(Verified) < history.indexOf(QStringLiteral("Closing after WRITE")), qPrintable(history));
+    QCOMPARE(sim.state().toHex(' '), edited.toHex(' '));
+    QVERIFY(outOfConfigurationMode(sim));
+    QCOMPARE(lastRequest(sim).toHex(' '), hex("04").toHex(' ')); // WriteFinish
+}
+
+void TstOutcomes::disconnectWaitsForTheWrite()
+{
+    TempWorkDir workDir;
+    SimProcess sim(SlowModem);
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(!connectAndEdit(app, sim, SlowSequenceMs).isEmpty());
+    QAbstractButton *disconnect = app.button(QStringLiteral("pbOpen"));
+    QAction *f2 = menuAction(app, QStringLiteral("Disconnect"));
+    QVERIFY(f2);
+    app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    const QString ownTip = disconnect->toolTip();
+    // During a READ the port may be closed: nothing is taken over then.
+    app.press(QStringLiteral("READ"));
+    QVERIFY(disconnect->isEnabled() && f2->isEnabled());
+    QVERIFY(app.waitForSequence(SlowSequenceMs));
+    QVERIFY(QMetaObject::invokeMethod(app.window(), "slValueChange", Q_ARG(QString, QStringLiteral("Parity")),
+                                      Q_ARG(int, 2)));
+    const QByteArray edited = app.model();
+
+    app.press(QStringLiteral("WRITE"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(hex("01 18")) == 1, SlowSequenceMs);
+    QVERIFY(!disconnect->isEnabled());
+    QVERIFY(!f2->isEnabled());
+    QVERIFY2(disconnect->toolTip().startsWith(QStringLiteral("Waits until the running WRITE has ended")),
+             qPrintable(disconnect->toolTip()));
+    QCOMPARE(f2->toolTip(), disconnect->toolTip());
+    app.press(QStringLiteral("pbOpen"));
+    QTest::keyClick(app.window(), Qt::Key_F2);
+    QVERIFY(app.objects().exchange->isOpen());
+    // What reaches the command anyway is refused, and said.
+    QVERIFY(QMetaObject::invokeMethod(app.window(), "slValueChange", Q_ARG(QString, QStringLiteral("pbOpen")),
+                                      Q_ARG(int, 0)));
+    QCOMPARE(app.statusText(), QStringLiteral("Not disconnected: wait until the running WRITE has ended"));
+    QVERIFY(app.objects().exchange->isOpen());
+    QVERIFY(app.objects().exchange->isSequenceRunning());
+
+    QVERIFY(app.waitForSequence(SlowSequenceMs));
+    QCOMPARE(app.statusText(), Verified);
+    QCOMPARE(sim.state().toHex(' '), edited.toHex(' '));
+    QVERIFY(outOfConfigurationMode(sim));
+    QVERIFY(disconnect->isEnabled() && f2->isEnabled());
+    QCOMPARE(disconnect->toolTip(), ownTip);
+    app.press(QStringLiteral("pbOpen"));
+    QVERIFY(!app.objects().exchange->isOpen());
+}
+
+void TstOutcomes::warningOutlivesLaterMessages()
+{
+    // The modem acknowledges the device settings' two writes and keeps its own.
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace", "--ignore-block", "1,2"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QVERIFY(!connectAndEdit(app, sim, QuickSequenceMs).isEmpty());
+    app.press(QStringLiteral("WRITE"));
+    QVERIFY(app.waitForSequenceEnd(QuickSequenceMs));
+    const QString warning = app.statusText();
+    QVERIFY2(warning.startsWith(QStringLiteral("WRITE complete, but the modem reports different: ")),
+             qPrintable(warning));
+
+    // Disconnecting is the user's own doing, and the button says it: the
+    // warning stays in view, the disconnection goes into the history.
+    app.press(QStringLiteral("pbOpen"));
+    QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Connect"));
+    QCOMPARE(app.statusText(), warning);
+    QVERIFY(isWarning(app));
+    QVERIFY2(statusHistory(app).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Disconnected from")),
+             qPrintable(statusHistory(app)));
+
+    // Later outcomes replace it in the bar; the history keeps it.
+    const QString path = files.filePath(QStringLiteral("after-warning.diz"));
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return path; });
+    for (int i = 0; i < 10; ++i)
+        app.press(QStringLiteral("Save Settings"));
+    QVERIFY(app.statusText().startsWith(QStringLiteral("Saved settings to ")));
+    QVERIFY2(statusHistory(app).contains(warning), qPrintable(statusHistory(app)));
 }
 
 void TstOutcomes::refusedFilesChangeNothing_data()

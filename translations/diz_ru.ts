@@ -265,6 +265,22 @@ Qt %2 (собрано с %3)
         <source>Opened settings %1 (bytes past the settings ignored: %2)</source>
         <translation>Открыты настройки %1 (пропущено байт после настроек: %2)</translation>
     </message>
+    <message>
+        <source>Waits until the running WRITE has ended: cut short, it would leave the modem with a partial configuration, in configuration mode.</source>
+        <translation>Ожидает, пока завершится текущая операция ЗАПИСЬ: прерванная, она оставила бы в модеме частично записанную конфигурацию, в режиме настройки.</translation>
+    </message>
+    <message>
+        <source>Closing after WRITE…</source>
+        <translation>Окно закроется после операции ЗАПИСЬ…</translation>
+    </message>
+    <message>
+        <source>Not disconnected: wait until the running WRITE has ended</source>
+        <translation>Не отключено: дождитесь, пока завершится текущая операция ЗАПИСЬ</translation>
+    </message>
+    <message>
+        <source>WRITE sent; not verified (the modem went away after acknowledging every write)</source>
+        <translation>ЗАПИСЬ отправлена; не проверено (модем отключился, подтвердив все записи)</translation>
+    </message>
 </context>
 <context>
     <name>RadioDelay</name>

@@ -17,6 +17,8 @@ const char *exitStatusName(ExitStatus status)
         return "bad-file";
     case ExitStatus::BelowThreshold:
         return "below-threshold";
+    case ExitStatus::Interrupted:
+        return "interrupted";
     }
     return "unknown";
 }

@@ -11,6 +11,7 @@ enum class ExitStatus {
     PortError = 5,      // the port would not open, or went away
     BadFile = 6,        // a settings file refused, or one that could not be saved
     BelowThreshold = 7, // the stability check: an address answered too few polls
+    Interrupted = 130,  // SIGINT or SIGTERM: work not begun was left undone, or a second one stopped at once
 };
 
 // The status as a word for JSON output: "ok", "no-answer", ...

@@ -85,6 +85,15 @@ void PortSession::onPortClosed(bool open)
         finish(ExitStatus::PortError, tr("The modem went away during the stability check"));
 }
 
+void PortSession::interrupt()
+{
+    interrupted = true;
+    if (task == Task::Check && exchange.isTestRunning()) {
+        exchange.stopTest();
+        finish(ExitStatus::Interrupted, tr("stability check interrupted after %1 polls").arg(polls.polls()));
+    }
+}
+
 void PortSession::afterRead()
 {
     ConfigModel fresh;
@@ -93,6 +102,11 @@ void PortSession::afterRead()
     fresh.takeFs(replies.value(TypeParser::ReadFs).value(0));
     takenOver = fresh.image();
 
+    if (interrupted && (task == Task::Write || task == Task::Check)) {
+        finish(ExitStatus::Interrupted, task == Task::Write ? tr("interrupted before WRITE: the modem was not changed")
+                                                            : tr("interrupted before the stability check"));
+        return;
+    }
     switch (task) {
     case Task::Info:
     case Task::Read:
@@ -172,9 +186,11 @@ QString PortSession::failureText(const Exchange::Outcome &result) const
             .arg(makeRequestSpec(kind, {}).maxAttempts);
     }
     if (result.cut)
-        return read ? tr("The modem went away during READ")
-                    : tr("The modem went away during WRITE: it may hold a partial configuration "
-                         "\u2014 WRITE again when it is back");
+        return read                              ? tr("The modem went away during READ")
+               : result.everyWriteAcknowledged() ? tr("WRITE sent; not verified (the modem went away after "
+                                                      "acknowledging every write)")
+                                                 : tr("The modem went away during WRITE: it may hold a partial "
+                                                      "configuration \u2014 WRITE again when it is back");
     QStringList names;
     for (TypeParser kind : result.unanswered)
         names << QLatin1String(typeParserName(kind));

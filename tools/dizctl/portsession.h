@@ -37,6 +37,10 @@ public:
     void setCheck(const QByteArray &addresses, int durationMs);
 
     void start();
+    // Ends the work once the sequence on the line has: a READ ends and no
+    // WRITE or check follows it, a WRITE runs to its end (leaving
+    // configuration mode), a running stability check stops now.
+    void interrupt();
     bool isFinished() const { return done; }
     const PortResult &result() const { return outcome; }
 
@@ -80,6 +84,7 @@ private:
     QString openProblem;
     PortResult outcome;
     bool done = false;
+    bool interrupted = false;
 };
 
 #endif // PORTSESSION_H
