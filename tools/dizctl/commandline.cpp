@@ -27,6 +27,10 @@ const char *const StatusText =
     "  5  port error: the port would not open, or went away\n"
     "  6  bad file: a settings file refused, or one that could not be saved\n"
     "  7  below threshold: an address answered too few stability polls\n"
+    "130  interrupted: the first SIGINT or SIGTERM lets the READ or WRITE on the\n"
+    "     line end and starts nothing after it, and stops a stability check (a\n"
+    "     port whose WRITE had not begun, or whose check it stopped, ends with\n"
+    "     130); a second one stops dizctl at once\n"
     "With several ports, the status is that of the first port, in the order\n"
     "given, that did not end with 0.\n";
 

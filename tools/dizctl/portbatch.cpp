@@ -64,6 +64,8 @@ void PortBatch::interrupt(const QString &signalName)
             next = QStringLiteral("the WRITE on %1 runs to its end");
         else if (phase == QLatin1String("READ"))
             next = QStringLiteral("the READ on %1 runs to its end, and nothing follows it");
+        else if (phase == QLatin1String("check"))
+            next = QStringLiteral("the stability check on %1 stops");
         else
             next = QStringLiteral("the work on %1 stops");
         ResultPrinter::err(QStringLiteral("dizctl: %1: %2\n").arg(signalName, next.arg(port)));
