@@ -88,8 +88,10 @@ bool Parser::match(const QByteArray &chunk, QByteArrayList *out)
     while (a < again.size() || i < chunk.size()) {
         const char ch = a < again.size() ? again.at(a++) : chunk.at(i++);
         if (!step(ch)) {
+            if (taken.isEmpty())
+                continue; // no reply begins here; the matcher is at the start already
             // The attempt's first byte began no reply; one of its later bytes may.
-            again = (taken.isEmpty() ? QByteArray() : taken.mid(1) + ch) + again.mid(a);
+            again = taken.mid(1) + ch + again.mid(a);
             a = 0;
             restartPattern();
             continue;
