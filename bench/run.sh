@@ -19,6 +19,8 @@ REFRESH_SECONDS=5
 # Every enumeration of the port-refresh runs is made this much slower.
 REFRESH_SLOW_MS=300
 JOBS=2
+# Random bytes a peer writes at the open port while nothing is asked.
+CHATTER_MB=10
 while [ $# -gt 0 ]; do
     case $1 in
         --runs) RUNS=$2; shift 2 ;;
@@ -36,7 +38,7 @@ BUILD=$ROOT/build/bench
 echo "Building (release) in build/bench ..." >&2
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_BUILD_BENCH=ON > /dev/null
 cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-stock bench-launch bench-match bench-floor \
-    bench-portrefresh diz-modem-sim > /dev/null
+    bench-portrefresh bench-chatter diz-modem-sim > /dev/null
 BIN=$BUILD/bench
 SIM=$BUILD/tools/diz-modem-sim
 
@@ -120,6 +122,11 @@ for i in $(seq "$RUNS"); do
     "$BIN/bench-portrefresh" "$REFRESH_SECONDS" "$REFRESH_SLOW_MS" > "$WORK/refresh$i.res" 2> /dev/null
 done
 
+echo "Resident memory around ${CHATTER_MB} MB of chatter at an idle open port ..." >&2
+for i in $(seq "$RUNS"); do
+    "$BIN/bench-chatter" "$CHATTER_MB" > "$WORK/chatter$i.res" 2> /dev/null
+done
+
 echo "Matcher throughput ..." >&2
 for i in $(seq "$RUNS"); do
     "$BIN/bench-match" > "$WORK/match$i.res"
@@ -162,6 +169,10 @@ IDLE=$(collect idle idle_pct | median)
 RSS=$(collect read peak_rss_kb | median)
 RSS_MB=$(awk -v k="$RSS" 'BEGIN { print k / 1024 }')
 MATCH=$(collect match mb_per_s | median)
+CHATTER_KB=$(collect chatter rss_growth_kb | median)
+CHATTER_MBS=$(awk -v k="$CHATTER_KB" 'BEGIN { print k / 1024 }')
+CHATTER_BEFORE=$(awk -v k="$(collect chatter rss_before_kb | median)" 'BEGIN { print k / 1024 }')
+CHATTER_READS=$(collect chatter read_after | sort | uniq -c | awk '{ printf "%s%s %s", sep, $1, $2; sep = ", " }')
 STALL=$(collect refresh refresh_stall_ms | median)
 STALL_GAP=$(collect refresh refresh_gap_ms | median)
 STALL_ENUM=$(collect refresh enumeration_ms | median)
@@ -188,6 +199,9 @@ row "  same widgets, stock / bare" "$(printf '%.2f' "$STOCK_RATIO")" "(floor)" "
 row "Idle cost, share of a core" "$(printf '%.3f %%' "$IDLE")" "<= 0.5 %" "$(verdict "$IDLE" le 0.5)" \
     "${IDLE_SECONDS} s, port open, $RUNS windows at once"
 row "Peak resident memory" "$(printf '%.1f MB' "$RSS_MB")" "<= 60 MB" "$(verdict "$RSS_MB" le 60)" "after a READ"
+row "Memory after idle chatter" "$(printf '%+.1f MB' "$CHATTER_MBS")" "<= 2 MB" "$(verdict "$CHATTER_MBS" le 2)" \
+    "$(printf 'resident %.1f MB before %d MB of random bytes at the open port, nothing asked; READ after: %s' \
+        "$CHATTER_BEFORE" "$CHATTER_MB" "$CHATTER_READS")"
 row "Port refresh, longest stall" "$(printf '%.2f ms' "$STALL")" "<= 2 ms" "$(verdict "$STALL" le 2)" \
     "$(printf 'longest event on the GUI thread over %.0f refreshes, %.0f ms enumerations; a 1 ms timer beat at most %.1f ms late' \
         "$STALL_REFRESHES" "$STALL_ENUM" "$STALL_GAP")"
