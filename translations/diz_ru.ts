@@ -935,8 +935,8 @@ Needs the port open and no READ or WRITE running.</source>
         <translation>Язык окна: en или ru (по умолчанию — язык системы).</translation>
     </message>
     <message>
-        <source>Append the serial traffic to FILE (also: DIZ_TRACE=FILE).</source>
-        <translation>Дописывать обмен по последовательному порту в FILE (также: DIZ_TRACE=FILE).</translation>
+        <source>Append the serial traffic to FILE, a regular file, or - for the standard error stream (also: DIZ_TRACE=FILE).</source>
+        <translation>Дописывать обмен по последовательному порту в FILE (обычный файл) или, если указан -, в стандартный поток ошибок (также: DIZ_TRACE=FILE).</translation>
     </message>
     <message>
         <source>Tracing the serial traffic to %1</source>
@@ -945,6 +945,25 @@ Needs the port open and no READ or WRITE running.</source>
     <message>
         <source>No trace: %1 (%2)</source>
         <translation>Трассировка не ведётся: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the standard error stream</source>
+        <translation>стандартный поток ошибок</translation>
+    </message>
+    <message>
+        <source>Tracing stopped: %1 could not be written (%2)</source>
+        <translation>Трассировка остановлена: не удалось записать в %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficTrace</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>это не обычный файл</translation>
     </message>
 </context>
 </TS>
