@@ -339,16 +339,26 @@ void TstOutcomes::hangUpAfterEveryWriteIsNotVerified()
 void TstOutcomes::closingWaitsForTheWrite_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("close button") << "close";
-    QTest::newRow("Ctrl+Q") << "shortcut";
-    QTest::newRow("File > Quit") << "menu";
+    QTest::addColumn<int>("pulledAfter"); // WRITE requests that reach the modem before the cable goes; 0: never
+    QTest::addColumn<QString>("said");
+    QTest::newRow("close button") << "close" << 0 << Verified;
+    QTest::newRow("Ctrl+Q") << "shortcut" << 0 << Verified;
+    QTest::newRow("File > Quit") << "menu" << 0 << Verified;
+    QTest::newRow("close button, cable pulled")
+        << "close" << 6
+        << "The modem went away during WRITE: it may hold a partial configuration \u2014 WRITE again when it is back";
 }
 
 void TstOutcomes::closingWaitsForTheWrite()
 {
     QFETCH(QString, how);
+    QFETCH(int, pulledAfter);
+    QFETCH(QString, said);
     TempWorkDir workDir;
-    SimProcess sim(SlowModem);
+    QStringList options = SlowModem;
+    if (pulledAfter > 0)
+        options << "--hangup-after" << QString::number(readSequence().size() + pulledAfter);
+    SimProcess sim(options);
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
@@ -360,7 +370,8 @@ void TstOutcomes::closingWaitsForTheWrite()
     QVERIFY(QTest::qWaitForWindowActive(window));
 
     app.press(QStringLiteral("WRITE"));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(hex("01 18")) == 1, SlowSequenceMs); // the first block is on its way
+    // The WRITE has entered configuration mode (the READ did so first).
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(hex("00 01")) == 2, SlowSequenceMs);
     if (how == QLatin1String("close"))
         QVERIFY(!window->close());
     else if (how == QLatin1String("shortcut"))
@@ -371,13 +382,17 @@ void TstOutcomes::closingWaitsForTheWrite()
     QCOMPARE(app.statusText(), QStringLiteral("Closing after WRITE\u2026"));
     QVERIFY(app.objects().exchange->isSequenceRunning());
 
-    // The window goes once the WRITE has ended, and not before.
+    // The window goes once the WRITE has ended, however it ended, and not before.
     QSignalSpy ended(app.objects().exchange, &Exchange::sgSequenceFinished);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), SlowSequenceMs);
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(app.statusText(), Verified);
+    QCOMPARE(app.statusText(), said);
     const QString history = statusHistory(app);
-    QVERIFY2(history.indexOf(Verified) < history.indexOf(QStringLiteral("Closing after WRITE")), qPrintable(history));
+    QVERIFY2(history.indexOf(said) < history.indexOf(QStringLiteral("Closing after WRITE")), qPrintable(history));
+    if (pulledAfter > 0) {
+        QCOMPARE(sim.requestCount(QByteArray()), readSequence().size() + pulledAfter);
+        return;
+    }
     QCOMPARE(sim.state().toHex(' '), edited.toHex(' '));
     QVERIFY(outOfConfigurationMode(sim));
     QCOMPARE(lastRequest(sim).toHex(' '), hex("04").toHex(' ')); // WriteFinish
