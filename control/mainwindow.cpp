@@ -451,8 +451,17 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
     // A READ is taken over whole or not at all, so the panels never show
     // half of one modem's configuration and half of what they held before.
     // The blocks' refreshes share one look at the range file.
+    // A block that never came back the same twice may hold a garbled byte:
+    // then nothing of the READ is taken, not even what the modem says of itself.
     const RangeFile::Batch rangeFileBatch;
-    bool whole = true;
+    const bool consistent = outcome.inconsistent.isEmpty();
+    if (consistent) {
+        if (heldReplies.contains(TypeParser::ReadRfVersion))
+            applyRfVersion(heldReplies.value(TypeParser::ReadRfVersion));
+        if (heldReplies.contains(TypeParser::ReadFirmware))
+            applyFirmware(heldReplies.value(TypeParser::ReadFirmware));
+    }
+    bool whole = consistent;
     for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})
         whole = whole && heldReplies.contains(kind);
     if (whole && !outcome.cut) {
@@ -467,6 +476,9 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
     } else if (outcome.cut) {
         status->warn(outcome.portLost ? tr("The modem went away during READ: nothing was taken over")
                                       : tr("READ stopped; nothing was taken over"));
+    } else if (!consistent) {
+        status->warn(WriteReadBack::inconsistentReadText(outcome.inconsistent)
+                     + tr("; nothing was taken over \u2014 press READ again"));
     } else if (!outcome.complete()) {
         status->warn(tr("READ incomplete (%1 of %2 replies; no answer to %3)%4")
                          .arg(outcome.answered)
@@ -509,7 +521,8 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         status->say(tr("WRITE complete \u2014 verified"));
         break;
     case WriteReadBack::Verdict::NotVerified:
-        status->warn(tr("WRITE sent; not verified (no answer to the read-back)"));
+        status->warn(outcome.inconsistent.isEmpty() ? tr("WRITE sent; not verified (no answer to the read-back)")
+                                                    : WriteReadBack::inconsistentReadBackText(outcome.inconsistent));
         break;
     case WriteReadBack::Verdict::Different:
         status->warn(tr("WRITE complete, but the modem reports different: %1")
@@ -662,10 +675,9 @@ void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
     // What a block brings is shown from one look at the range file.
     const RangeFile::Batch rangeFileBatch;
-    const bool block = WriteReadBack::kinds().contains(type);
-    // During a sequence the blocks are held: a READ is taken over when it has
-    // all arrived, and WRITE's read-back only verifies what was sent.
-    if (block && sequenceRunning) {
+    // During a sequence the replies are held: a READ is taken over when it
+    // has all arrived consistently, and WRITE's read-back only verifies what was sent.
+    if (sequenceRunning) {
         heldReplies.insert(type, val);
         return;
     }

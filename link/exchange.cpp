@@ -18,7 +18,7 @@ constexpr qint32 BaudRate = 9600;
 bool Exchange::Outcome::onlyReadBackUnanswered() const
 {
     const auto isReadBack = [](TypeParser kind) { return WriteReadBack::kinds().contains(kind); };
-    return sequence == Sequence::Write && !silent && !cut && !unanswered.isEmpty()
+    return sequence == Sequence::Write && !silent && !cut && !(unanswered.isEmpty() && inconsistent.isEmpty())
            && std::all_of(unanswered.cbegin(), unanswered.cend(), isReadBack);
 }
 
@@ -102,6 +102,7 @@ bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &ste
     outcome.requests = steps.size();
     readBack.clear();
     writtenImage = model && sequence == Sequence::Write ? model->image() : QByteArray();
+    agreement.reset(sequence == Sequence::Read ? readTwiceKinds() : WriteReadBack::kinds());
     emit sgSequenceStarted(sequence);
     for (const SequenceStep &step : steps)
         addParser(step.kind, step.argument);
@@ -115,6 +116,11 @@ void Exchange::finishSequence()
         return;
     if (running == Sequence::Write)
         traceFirmwareOwnedChanges();
+    // A kind that was read consistently in the end was answered, whichever of its reads was lost.
+    outcome.inconsistent = agreement.unsettled();
+    const auto settled = [this](TypeParser kind) { return agreement.isSettled(kind); };
+    outcome.unanswered.erase(std::remove_if(outcome.unanswered.begin(), outcome.unanswered.end(), settled),
+                             outcome.unanswered.end());
     running.reset();
     emit sgSequenceFinished(outcome);
 }
@@ -202,12 +208,31 @@ void Exchange::dropQueue()
 
 void Exchange::addParser(TypeParser kind, QByteArray argument)
 {
+    parsers.append(newParser(kind, argument));
+}
+
+Parser *Exchange::newParser(TypeParser kind, const QByteArray &argument)
+{
     RequestSpec spec = buildRequest(kind, argument);
     spec.interval = quint16(qBound(1, qRound(spec.interval * intervalScale), 0xFFFF));
     auto *parser = new Parser(spec, this);
-    parsers.append(parser);
     connect(parser, &Parser::sgRequest, this, &Exchange::slRequest);
     connect(parser, &Parser::sgTimeout, this, &Exchange::slTimeout);
+    return parser;
+}
+
+void Exchange::rereadIfDue(TypeParser kind)
+{
+    if (!running || !agreement.watches(kind))
+        return;
+    const bool planned = std::any_of(parsers.cbegin(), parsers.cend(),
+                                     [kind](const Parser *parser) { return parser->kind() == kind; });
+    if (planned || !agreement.takeReread(kind))
+        return;
+    trace.event(QStringLiteral("%1 read again: no two replies agree yet").arg(QLatin1String(typeParserName(kind))));
+    parsers.prepend(newParser(kind, QByteArray()));
+    ++outcome.requests;
+    ++progressTotal; // the progress made so far stays
 }
 
 void Exchange::start(bool first)
@@ -279,7 +304,7 @@ void Exchange::slReadyRead()
     if (!head->match(chunk, &fields))
         return;
     const int expected = deliveredFieldCount(kind);
-    const bool deliver = expected > 0 && fields.size() == expected;
+    bool deliver = expected > 0 && fields.size() == expected;
 
     // A poll keeps its place until its window ends. Any other request makes
     // way first, so the next request is on the line while the values it
@@ -292,9 +317,15 @@ void Exchange::slReadyRead()
     }
     if (running)
         ++outcome.answered;
+    // No checksum guards the line: a watched reply is delivered once it is
+    // confirmed, by an earlier one or by being what WRITE sent.
+    if (running && agreement.watches(kind))
+        deliver = agreement.record(kind, fields,
+                                   running == Sequence::Write && WriteReadBack::asSent(writtenImage, kind, fields));
     if (deliver && running == Sequence::Write && WriteReadBack::kinds().contains(kind))
         readBack.insert(kind, fields);
     removeHead();
+    rereadIfDue(kind);
     const bool last = parsers.isEmpty();
     if (!last)
         start(false);
@@ -325,7 +356,9 @@ void Exchange::slTimeout()
             return;
         }
     }
+    const TypeParser kind = head->kind();
     removeHead();
+    rereadIfDue(kind);
     nextRequest();
 }
 

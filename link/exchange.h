@@ -1,6 +1,7 @@
 #ifndef EXCHANGE_H
 #define EXCHANGE_H
 
+#include "link/replyagreement.h"
 #include "link/requestcatalogue.h"
 #include "link/traffictrace.h"
 #include "link/writereadback.h"
@@ -31,18 +32,21 @@ public:
     // How a sequence ended.
     struct Outcome {
         Sequence sequence = Sequence::Read;
-        int requests = 0; // in the sequence
+        int requests = 0; // in the sequence, with the reads made again
         int answered = 0;
-        QList<TypeParser> unanswered; // given up after their attempts
+        QList<TypeParser> unanswered; // given up after their attempts, and never read consistently
+        // Came back, but never the same twice (READ) or as sent or the same
+        // twice (WRITE's read-back): delivered nothing.
+        QList<TypeParser> inconsistent;
         // The first request got no answer, so nothing after it was sent.
         bool silent = false;
         // The port closed or went away before the sequence ended.
         bool cut = false;
         bool portLost = false; // went away, rather than closed by the user
 
-        bool complete() const { return !silent && !cut && unanswered.isEmpty(); }
+        bool complete() const { return !silent && !cut && unanswered.isEmpty() && inconsistent.isEmpty(); }
         // A WRITE whose every write was acknowledged, with only read-back
-        // replies missing: the modem holds what was sent, not verified.
+        // replies missing or inconsistent: the modem holds what was sent, not verified.
         bool onlyReadBackUnanswered() const;
         // A WRITE, ended however (the port lost, too), whose requests up to
         // WriteDone were all acknowledged: only read-backs, leaving
@@ -122,6 +126,10 @@ private:
     void traceFirmwareOwnedChanges();
     // Why the port of that name (as the user chose it) did not open.
     QString openFailure(const QString &name) const;
+    Parser *newParser(TypeParser kind, const QByteArray &argument);
+    // Once the sequence's own reads of `kind` are done and they disagree, it
+    // is read again next.
+    void rereadIfDue(TypeParser kind);
     void removeHead();
     void dropQueue();
     void dropParser(Parser *parser);
@@ -142,6 +150,9 @@ private:
     // the modem's firmware owns.
     QByteArray writtenImage;
     WriteReadBack::Replies readBack;
+    // The replies a sequence delivers only once they agree (READ) or match
+    // what was sent (WRITE's read-back).
+    ReplyAgreement agreement;
     quint16 progressTotal = 0;
     double intervalScale = 1.0;
     quint32 openCount = 0; // tells a stale lost-port notice from the current opening

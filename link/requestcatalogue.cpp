@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 void registerTypeParser()
 {
     qRegisterMetaType<TypeParser>("TypeParser");
@@ -135,10 +137,33 @@ const QVector<SequenceStep> &readSequence()
         {TypeParser::ReadFs, {}},
         {TypeParser::ReadPropTx, {}},
         {TypeParser::ReadPropRx, {}},
+        // What READ takes over is read a second time: a byte garbled on the
+        // line is only found by a reply that disagrees.
+        {TypeParser::ReadRfVersion, {}},
+        {TypeParser::ReadFirmware, {}},
+        {TypeParser::ReadSettings, {}},
+        {TypeParser::ReadRadioSetup, {}},
         {TypeParser::ReadFs, {}},
         {TypeParser::ConfigMode, QByteArray(1, LeaveConfigMode)},
     };
     return steps;
+}
+
+const QVector<TypeParser> &readTwiceKinds()
+{
+    static const QVector<TypeParser> kinds = [] {
+        QVector<TypeParser> twice;
+        const QVector<SequenceStep> &steps = readSequence();
+        for (int i = 0; i < steps.size(); ++i) {
+            const TypeParser kind = steps.at(i).kind;
+            const auto later = std::find_if(steps.cbegin() + i + 1, steps.cend(),
+                                            [kind](const SequenceStep &s) { return s.kind == kind; });
+            if (kind != TypeParser::ConfigMode && later != steps.cend() && !twice.contains(kind))
+                twice << kind;
+        }
+        return twice;
+    }();
+    return kinds;
 }
 
 const QVector<SequenceStep> &writeSequence()

@@ -85,11 +85,14 @@ struct SequenceStep
     QByteArray argument;
 };
 
-// The READ and WRITE sequences, in the order the modem takes them. WRITE
-// reads the settings, radio-setup and frequency blocks back before it leaves
+// The READ and WRITE sequences, in the order the modem takes them. READ asks
+// for what it takes over twice. WRITE reads the blocks back before it leaves
 // configuration mode, so that what the modem stored can be verified.
 const QVector<SequenceStep> &readSequence();
 const QVector<SequenceStep> &writeSequence();
+// The kinds READ takes over only when two of their replies agree: those its
+// sequence asks for more than once.
+const QVector<TypeParser> &readTwiceKinds();
 
 // Number of data fields a complete reply must have to deliver its values;
 // 0 for kinds whose reply delivers nothing.

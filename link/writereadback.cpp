@@ -151,6 +151,60 @@ WriteReadBack::Verdict WriteReadBack::verdict(const QByteArray &sentImage, const
     return c.missing ? Verdict::NotVerified : Verdict::Verified;
 }
 
+bool WriteReadBack::asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields)
+{
+    int size = ConfigModel::SettingsSize;
+    for (const ReadBackBlock &block : RadioBlocks) {
+        if (block.kind == kind)
+            size = block.size;
+    }
+    const bool whole = fields.size() == 1 && fields.first().size() == size;
+    return whole && !compare(sentImage, {{kind, fields}}).different;
+}
+
+QString WriteReadBack::blockName(TypeParser kind)
+{
+    for (const ReadBackBlock &block : RadioBlocks) {
+        if (block.kind == kind)
+            return ::blockName(block);
+    }
+    switch (kind) {
+    case TypeParser::ReadSettings:
+        return QCoreApplication::translate("WriteReadBack", "device settings block");
+    case TypeParser::ReadFirmware:
+        return QCoreApplication::translate("WriteReadBack", "firmware text");
+    case TypeParser::ReadRfVersion:
+        return QCoreApplication::translate("WriteReadBack", "radio module text");
+    default:
+        return QLatin1String(typeParserName(kind));
+    }
+}
+
+namespace {
+
+QString blockNames(const QList<TypeParser> &kinds)
+{
+    QStringList names;
+    for (TypeParser kind : kinds)
+        names << WriteReadBack::blockName(kind);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString WriteReadBack::inconsistentReadText(const QList<TypeParser> &kinds)
+{
+    return QCoreApplication::translate("WriteReadBack", "READ: the %1 could not be read consistently")
+        .arg(blockNames(kinds));
+}
+
+QString WriteReadBack::inconsistentReadBackText(const QList<TypeParser> &kinds)
+{
+    return QCoreApplication::translate("WriteReadBack",
+                                       "WRITE sent; not verified (the %1 could not be read back consistently)")
+        .arg(blockNames(kinds));
+}
+
 QStringList WriteReadBack::firmwareOwnedChanges(const QByteArray &sentImage, const Replies &replies)
 {
     QStringList lines;

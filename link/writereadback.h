@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 #include <QMap>
 #include <QStringList>
 
@@ -31,6 +32,19 @@ struct WriteReadBack {
         Different,   // a block that came back is not what was sent
     };
     static Verdict verdict(const QByteArray &sentImage, const Replies &replies);
+
+    // Whether one read-back reply is the block as it was sent (the bytes the
+    // firmware owns aside): a garbled byte never makes it so.
+    static bool asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields);
+
+    // What a read kind's reply is called in the user's words: "radio setup
+    // block", "firmware text".
+    static QString blockName(TypeParser kind);
+    // A READ refused because these kinds never came back the same twice:
+    // "READ: the radio setup block could not be read consistently".
+    static QString inconsistentReadText(const QList<TypeParser> &kinds);
+    // A WRITE whose read-back of these kinds never came back the same twice.
+    static QString inconsistentReadBackText(const QList<TypeParser> &kinds);
 
     // The firmware-owned bytes that came back other than they were sent, one
     // line each, for the traffic trace: "transmit block packet pointer

@@ -481,8 +481,8 @@ void TstE2e::dropsAndGarbledReplies()
 {
     TempWorkDir workDir;
     const QByteArray image = benchImage();
-    // With this seed some requests are dropped and some replies garbled so
-    // badly on both sends that their values never arrive.
+    // With this seed some requests are dropped and some replies garbled, so
+    // that a block does not come back the same twice.
     SimProcess sim(BenchIdentity
                    + QStringList{"--no-pace", "--config", writeImage(files, image), "--drop-every", "4",
                                  "--garble", "0.02", "--seed", "3"});
@@ -505,27 +505,50 @@ void TstE2e::dropsAndGarbledReplies()
         replies.insert(r, modem.answer(r).reply);
     const QMap<QByteArray, Delivery> log = deliveries(sim, replies);
 
-    int dropped = 0, garbled = 0, lost = 0;
+    int dropped = 0, garbled = 0;
     for (const Delivery &d : log) {
         dropped += d.dropped;
         garbled += d.garbled;
-        QVERIFY2(d.undecided == 0, "the seed no longer garbles only whole frames");
     }
-    for (const QByteArray &r : replies.keys())
-        lost += log.value(r).clean == 0 ? 1 : 0;
-    QVERIFY2(dropped > 0 && garbled > 0 && lost > 0 && lost < replies.size(),
-             qPrintable(QStringLiteral("the seed no longer gives the faults: %1 dropped, %2 garbled, %3 lost")
+    // A kind is taken once two replies agree: two clean ones (a garbled one
+    // never equals another). A reply garbled inside its data still completes
+    // the frame: a kind that came back that way or clean once, but never
+    // clean twice, could not be read consistently, and nothing of the READ
+    // is taken over.
+    auto settled = [&](const QByteArray &request) { return log.value(request).clean >= 2; };
+    auto cameBack = [&](const QByteArray &request) {
+        return log.value(request).clean + log.value(request).undecided > 0;
+    };
+    QStringList inconsistent;
+    const QList<QPair<QByteArray, QString>> kinds = {{readRfVersion, "radio module text"},
+                                                     {readFirmware, "firmware text"},
+                                                     {readSettings, "device settings block"},
+                                                     {readSetup, "radio setup block"},
+                                                     {readFs, "frequency block"}};
+    for (const auto &kind : kinds) {
+        if (cameBack(kind.first) && !settled(kind.first))
+            inconsistent << kind.second;
+    }
+    QVERIFY2(dropped > 0 && garbled > 0,
+             qPrintable(QStringLiteral("the seed no longer gives the faults: %1 dropped, %2 garbled")
                             .arg(dropped)
-                            .arg(garbled)
-                            .arg(lost)));
+                            .arg(garbled)));
+    qInfo("%d requests dropped, %d replies garbled; not read consistently: %s", dropped, garbled,
+          qPrintable(inconsistent.join(QStringLiteral(", "))));
 
-    auto arrived = [&](const QByteArray &request) { return log.value(request).clean > 0; };
-    qInfo("%d requests dropped, %d replies garbled; never arrived: %s%s%s%s%s", dropped, garbled,
-          arrived(readSettings) ? "" : "ReadSettings ", arrived(readSetup) ? "" : "ReadRadioSetup ",
-          arrived(readFs) ? "" : "ReadFs ", arrived(readFirmware) ? "" : "ReadFirmware ",
-          arrived(readRfVersion) ? "" : "ReadRfVersion");
-    // A READ is taken over whole or not at all, and never reads as complete when a reply was lost.
-    const bool whole = arrived(readSettings) && arrived(readSetup) && arrived(readFs);
+    if (!inconsistent.isEmpty()) {
+        // Nothing was taken over, and the status names what could not be read.
+        QCOMPARE(app.model().toHex(' '), modelBefore.toHex(' '));
+        QCOMPARE(app.statusText(), QStringLiteral("READ: the %1 could not be read consistently; nothing was taken "
+                                                  "over \u2014 press READ again")
+                                       .arg(inconsistent.join(QStringLiteral(", "))));
+        QVERIFY(!app.button("WRITE")->isEnabled());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
+        QCOMPARE(app.control<QLineEdit>("Radio module")->text(), QString());
+        return;
+    }
+    // A READ is taken over whole or not at all, and only what came back the same twice.
+    const bool whole = settled(readSettings) && settled(readSetup) && settled(readFs);
     QCOMPARE(app.objects().model->settingsBlock(),
              (whole ? image : modelBefore).left(ConfigModel::SettingsSize));
     if (!whole)
@@ -533,15 +556,13 @@ void TstE2e::dropsAndGarbledReplies()
     QCOMPARE(app.control<QComboBox>("Parity")->currentIndex(), whole ? 1 : 0);
     QCOMPARE(window->findChild<QDial *>()->value(), powerIndexOf(whole ? 0x38D3 : 0xA73F));
     QCOMPARE(channelOf(app.model()), channelOf(whole ? image : modelBefore));
-    QVERIFY(app.progress()->value() < 100);
-    QVERIFY2(app.statusText().contains(QStringLiteral("READ incomplete")), qPrintable(app.statusText()));
     QCOMPARE(app.button("WRITE")->isEnabled(), whole);
     QCOMPARE(window->windowTitle(),
-             arrived(readFirmware)
+             settled(readFirmware)
                  ? QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0")
                  : QStringLiteral("Diz Конфигуратор v.2.2.19"));
     QCOMPARE(app.control<QLineEdit>("Radio module")->text(),
-             arrived(readRfVersion) ? QStringLiteral("CC1310") : QString());
+             settled(readRfVersion) ? QStringLiteral("CC1310") : QString());
 }
 
 void TstE2e::hangUpDuringRead()

@@ -21,20 +21,22 @@ namespace {
 // per ordinary send, 1000 ms per poll window); the others keep them.
 constexpr int OrdinaryInterval = 3000;
 
-QByteArray block(int size, char first)
+// A radio block begins with its command number; the rest counts up from `first`.
+QByteArray block(int size, char first, const char *command = "")
 {
     QByteArray b(size, '\0');
     for (int i = 0; i < size; ++i)
         b[i] = char(first + i);
-    return b;
+    const QByteArray number = hex(command);
+    return b.replace(0, number.size(), number);
 }
 
 // The modem's configuration as the READ test serves it; each block holds 0x4F.
 const QByteArray Settings = block(24, 0x40);
-const QByteArray RadioSetup = block(40, 0x30);
-const QByteArray Fs = block(24, 0x45);
-const QByteArray PropTx = block(24, 0x4A);
-const QByteArray PropRx = block(36, 0x2A);
+const QByteArray RadioSetup = block(40, 0x30, "07 38");
+const QByteArray Fs = block(24, 0x45, "03 08");
+const QByteArray PropTx = block(24, 0x4A, "01 38");
+const QByteArray PropRx = block(36, 0x2A, "02 38");
 
 void answerRead(FakeModem &modem)
 {
@@ -146,17 +148,20 @@ void TstExchange::readOnOpen()
     QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
 
     QCOMPARE(modem->pty.received().toHex(' '), ReadRequests.toHex(' '));
-    QCOMPARE(progressValues(*progress), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    QList<int> expectedProgress;
+    for (int done = 0; done <= 14; ++done)
+        expectedProgress << done * 100 / 14;
+    QCOMPARE(progressValues(*progress), expectedProgress);
 
+    // What READ takes over is delivered once its second reply agrees.
     using T = TypeParser;
     const QList<QPair<T, QByteArrayList>> expected = {
+        {T::ReadPropTx, {PropTx}},
+        {T::ReadPropRx, {PropRx}},
         {T::ReadRfVersion, {"DIZ-50868-485"}},
         {T::ReadFirmware, {"1.2", "345"}},
         {T::ReadSettings, {Settings}},
         {T::ReadRadioSetup, {RadioSetup}},
-        {T::ReadFs, {Fs}},
-        {T::ReadPropTx, {PropTx}},
-        {T::ReadPropRx, {PropRx}},
         {T::ReadFs, {Fs}},
     };
     QCOMPARE(settings.count(), expected.size());
@@ -164,7 +169,7 @@ void TstExchange::readOnOpen()
         QCOMPARE(settings.at(i).at(0).value<TypeParser>(), expected.at(i).first);
         QCOMPARE(settings.at(i).at(1).value<QByteArrayList>(), expected.at(i).second);
     }
-    QCOMPARE(queuedAtDelivery, (QList<int>{8, 7, 6, 5, 4, 3, 2, 1}));
+    QCOMPARE(queuedAtDelivery, (QList<int>{7, 6, 5, 4, 3, 2, 1}));
     QCOMPARE(exchange->countParsers(), 0);
 }
 
@@ -217,13 +222,22 @@ void TstExchange::writeSendsCurrentBlocks()
     QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
     QVERIFY(exchange->writeSettings());
     QTRY_VERIFY_WITH_TIMEOUT(lastProgressIs(*progress, 100), 3000);
-    // The blocks, then what the modem stored is read back before leaving configuration mode.
-    const QByteArray readBack = hex("10 01 01  30 01 01  31 01 01  32 01 01  33 01 01");
+    // The blocks, then what the modem stored is read back before leaving
+    // configuration mode. This modem keeps serving the READ's blocks: each
+    // differs from what was sent, so it is read again, and the two agree.
+    const QByteArray readBack = hex("10 01 01  10 01 01  30 01 01  30 01 01  31 01 01  31 01 01"
+                                    "32 01 01  32 01 01  33 01 01  33 01 01");
     QCOMPARE(modem->pty.received().toHex(' '),
              (writes.mid(0, 8).join() + readBack + writes.mid(8).join()).toHex(' '));
-    QList<int> expectedProgress;
-    for (int done = 0; done <= 15; ++done)
+    // The reads made again join the sequence as it goes; its progress never goes back.
+    QList<int> expectedProgress = {0};
+    for (int done = 1; done <= 8; ++done)
         expectedProgress << done * 100 / 15;
+    for (int block = 0; block < 5; ++block) {
+        const int total = 16 + block, done = 9 + 2 * block;
+        expectedProgress << done * 100 / total << (done + 1) * 100 / total;
+    }
+    expectedProgress << 19 * 100 / 20 << 100;
     QCOMPARE(progressValues(*progress), expectedProgress);
     QCOMPARE(finished.count(), 1);
     QVERIFY(qvariant_cast<Exchange::Outcome>(finished.at(0).at(0)).complete());
@@ -396,7 +410,7 @@ void TstExchange::closingPortEmptiesQueue()
     const double scale = 0.05;
     exchange->setIntervalScale(scale);
     QVERIFY(open());
-    QCOMPARE(exchange->countParsers(), 10);
+    QCOMPARE(exchange->countParsers(), 14);
 
     QCOMPARE(open(), false); // a second call closes
     QCOMPARE(portState->count(), 2);

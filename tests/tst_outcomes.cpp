@@ -131,7 +131,7 @@ void TstOutcomes::connectReadWriteSaySo()
     QVERIFY(!isWarning(app));
 
     QVERIFY(app.runSequence(QStringLiteral("READ"), QuickSequenceMs));
-    QCOMPARE(app.statusText(), QStringLiteral("READ complete (10 of 10 replies)"));
+    QCOMPARE(app.statusText(), QStringLiteral("READ complete (14 of 14 replies)"));
     QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
     QCOMPARE(app.statusText(), QStringLiteral("WRITE complete \u2014 verified"));
     QCOMPARE(sim.state().toHex(' '), app.model().toHex(' '));

@@ -923,6 +923,26 @@ Needs the port open and no READ or WRITE running.</source>
         <source>device settings not read back</source>
         <translation>настройки устройства не прочитаны обратно</translation>
     </message>
+    <message>
+        <source>device settings block</source>
+        <translation>блок настроек устройства</translation>
+    </message>
+    <message>
+        <source>firmware text</source>
+        <translation>текст версии прошивки</translation>
+    </message>
+    <message>
+        <source>radio module text</source>
+        <translation>текст радиомодуля</translation>
+    </message>
+    <message>
+        <source>READ: the %1 could not be read consistently</source>
+        <translation>ЧТЕНИЕ: %1 — не удалось прочитать одинаково дважды</translation>
+    </message>
+    <message>
+        <source>WRITE sent; not verified (the %1 could not be read back consistently)</source>
+        <translation>ЗАПИСЬ отправлена; не проверено (%1 — обратное чтение ни разу не совпало дважды)</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -8,9 +8,11 @@
 // Bytes written as hex digits; spaces between them are ignored.
 inline QByteArray hex(const char *digits) { return QByteArray::fromHex(digits); }
 
-// Every request one READ sends, in the order it sends them.
+// Every request one READ sends to a modem whose replies agree, in the order
+// it sends them: what it takes over is asked for twice.
 inline const QByteArray ReadRequests = hex("00 01  35 01 01  11 01 01  10 01 01  30 01 01"
-                                           "31 01 01  32 01 01  33 01 01  31 01 01  00 00");
+                                           "31 01 01  32 01 01  33 01 01"
+                                           "35 01 01  11 01 01  10 01 01  30 01 01  31 01 01  00 00");
 
 // A device-settings block holding these fields; every other byte is zero.
 inline QByteArray settingsBlock(quint32 speed, quint8 frame, quint8 parity, quint8 stopBit, quint16 delay,

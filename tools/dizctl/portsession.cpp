@@ -55,7 +55,7 @@ void PortSession::start()
 
 void PortSession::onValues(TypeParser kind, const QByteArrayList &fields)
 {
-    // The last reply of a kind counts, as in the window (READ asks for the frequency twice).
+    // The link delivers a kind READ asks for twice once two replies agree.
     replies.insert(kind, fields);
     if (kind == TypeParser::ReadFirmware)
         modem.takeFirmware(fields);
@@ -75,7 +75,7 @@ void PortSession::onSequenceFinished(const Exchange::Outcome &result)
     if (result.sequence == Exchange::Sequence::Read)
         afterRead();
     else
-        verifyWrite();
+        verifyWrite(result);
 }
 
 void PortSession::onPortClosed(bool open)
@@ -123,7 +123,7 @@ void PortSession::afterRead()
     }
 }
 
-void PortSession::verifyWrite()
+void PortSession::verifyWrite(const Exchange::Outcome &result)
 {
     // What the modem reports back, against what was sent.
     switch (WriteReadBack::verdict(written, replies)) {
@@ -131,7 +131,9 @@ void PortSession::verifyWrite()
         finish(ExitStatus::Ok, tr("WRITE complete \u2014 verified"));
         break;
     case WriteReadBack::Verdict::NotVerified:
-        finish(ExitStatus::NoAnswer, tr("WRITE sent; not verified (no answer to the read-back)"));
+        finish(ExitStatus::NoAnswer, result.inconsistent.isEmpty()
+                                         ? tr("WRITE sent; not verified (no answer to the read-back)")
+                                         : WriteReadBack::inconsistentReadBackText(result.inconsistent));
         break;
     case WriteReadBack::Verdict::Different:
         finish(ExitStatus::VerifyMismatch,
@@ -191,6 +193,8 @@ QString PortSession::failureText(const Exchange::Outcome &result) const
                                                       "acknowledging every write)")
                                                  : tr("The modem went away during WRITE: it may hold a partial "
                                                       "configuration \u2014 WRITE again when it is back");
+    if (read && !result.inconsistent.isEmpty())
+        return WriteReadBack::inconsistentReadText(result.inconsistent) + tr("; nothing was taken over");
     QStringList names;
     for (TypeParser kind : result.unanswered)
         names << QLatin1String(typeParserName(kind));

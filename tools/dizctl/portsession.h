@@ -61,7 +61,7 @@ private:
     void onSequenceFinished(const Exchange::Outcome &result);
     void onPortClosed(bool open);
     void afterRead();
-    void verifyWrite();
+    void verifyWrite(const Exchange::Outcome &result);
     void startCheck();
     void finish(ExitStatus status, const QString &message);
     QString failureText(const Exchange::Outcome &result) const;
