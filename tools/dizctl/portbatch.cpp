@@ -14,20 +14,24 @@ void PortBatch::run(const QList<PortSession *> &list)
     QEventLoop loop;
     InterruptWatch watch(int(ExitStatus::Interrupted));
     interrupts = &watch;
+    watch.setLastWords(lastWords());
     QObject::connect(&watch, &InterruptWatch::interrupted, &loop, [this](const QString &name) { interrupt(name); });
     int left = sessions.size();
     for (PortSession *session : qAsConst(sessions)) {
+        // The last words name the modems at risk now: two quick signals may
+        // come before the event loop has seen the first.
         QObject::connect(session, &PortSession::finished, &loop, [this, &left, &loop] {
-            // A modem whose work has ended is no longer at risk.
-            if (interrupted)
-                interrupts->setLastWords(lastWords());
+            interrupts->setLastWords(lastWords());
             if (--left == 0)
                 loop.quit();
         });
         const QString port = session->result().port;
         QObject::connect(session, &PortSession::progress, &loop,
                          [this, session, port](const QString &phase, int percent) {
-                             phases.insert(session, phase);
+                             if (phases.value(session) != phase) {
+                                 phases.insert(session, phase);
+                                 interrupts->setLastWords(lastWords());
+                             }
                              progress->show(port, phase, percent);
                          });
     }
@@ -74,7 +78,6 @@ void PortBatch::interrupt(const QString &signalName)
                            .arg(writing ? QStringLiteral(", and a modem being written may then hold a partial "
                                                          "configuration")
                                         : QString()));
-    interrupts->setLastWords(lastWords());
     for (PortSession *session : running())
         session->interrupt();
 }
