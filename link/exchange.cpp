@@ -319,9 +319,10 @@ void Exchange::slReadyRead()
         ++outcome.answered;
     // No checksum guards the line: a watched reply is delivered once it is
     // confirmed, by an earlier one or by being what WRITE sent.
-    if (running && agreement.watches(kind))
-        deliver = agreement.record(kind, fields,
-                                   running == Sequence::Write && WriteReadBack::asSent(writtenImage, kind, fields));
+    if (running && agreement.watches(kind)) {
+        const bool asSent = running == Sequence::Write && WriteReadBack::asSent(writtenImage, kind, fields);
+        deliver = agreement.record(kind, fields, asSent) && deliver;
+    }
     if (deliver && running == Sequence::Write && WriteReadBack::kinds().contains(kind))
         readBack.insert(kind, fields);
     removeHead();

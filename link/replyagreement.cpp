@@ -47,11 +47,13 @@ bool printableText(const QByteArray &text)
 
 bool plausibleReply(TypeParser kind, const QByteArrayList &fields)
 {
-    if (fields.size() != deliveredFieldCount(kind))
+    // A text reply with an empty text has one field fewer; it delivers
+    // nothing, but a modem may well say it.
+    if (fields.size() > deliveredFieldCount(kind))
         return false;
     for (const BlockShape &shape : Blocks) {
         if (shape.kind == kind)
-            return plausibleBlock(shape, fields.first());
+            return fields.size() == 1 && plausibleBlock(shape, fields.first());
     }
     if (kind == TypeParser::ReadFirmware || kind == TypeParser::ReadRfVersion)
         return std::all_of(fields.cbegin(), fields.cend(), printableText);

@@ -50,8 +50,8 @@ private:
     QMap<TypeParser, Readings> state;
 };
 
-// Whether a reply's fields can be what a modem holds: the fields a complete
-// reply has, blocks of their size, radio blocks beginning with their command
+// Whether a reply's fields can be what a modem holds: no more fields than a
+// complete reply has (an empty text gives none), blocks of their size, radio blocks beginning with their command
 // number and texts of printable characters up to their first zero byte.
 // Values the window does not know (an unlisted power code, parity 5) are
 // plausible: a modem may hold them.

@@ -584,7 +584,7 @@ void TstOutcomes::traceNamesEveryExchange()
     QVERIFY(has(QStringLiteral("resend ReadRfVersion 35 01 01$")));
     QVERIFY(has(QStringLiteral("timeout ReadRfVersion$")));
     QVERIFY(has(QStringLiteral("timeout ReadFs$")));
-    QVERIFY(app.statusText().startsWith(QStringLiteral("READ incomplete (1 of 10 replies")));
+    QVERIFY(app.statusText().startsWith(QStringLiteral("READ incomplete (1 of 14 replies")));
 
     // A trace that cannot be written is said, and the program goes on.
     options.traceFile = files.filePath(QStringLiteral("no-dir/trace.txt"));
