@@ -67,17 +67,6 @@ bool runUntil(Done done, int timeoutMs)
     return done();
 }
 
-int unreadOnLine(const QString &device)
-{
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    int count = -1;
-    if (fd >= 0) {
-        ::ioctl(fd, FIONREAD, &count);
-        ::close(fd);
-    }
-    return count;
-}
-
 int fail(const char *what)
 {
     std::fprintf(stderr, "bench-chatter: %s\n", what);

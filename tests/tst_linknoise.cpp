@@ -5,6 +5,7 @@
 #include "support/storingmodem.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
+#include "tools/modemsim/ptyline.h"
 #include "widgets/w_test.h"
 
 #include <QJsonDocument>
@@ -62,18 +63,6 @@ QString addressList(const QList<int> &addresses)
     for (int a : addresses)
         list << QString::number(a);
     return list.join(QLatin1Char(','));
-}
-
-// Bytes the line holds that nobody has read yet.
-int unreadOnLine(const QString &device)
-{
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    int count = -1;
-    if (fd >= 0) {
-        ::ioctl(fd, FIONREAD, &count);
-        ::close(fd);
-    }
-    return count;
 }
 
 } // namespace

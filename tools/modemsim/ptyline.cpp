@@ -1,5 +1,6 @@
 #include "tools/modemsim/ptyline.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +26,17 @@ PtyLine::PtyLine(QObject *parent)
 PtyLine::~PtyLine()
 {
     closeFds();
+}
+
+int unreadOnLine(const QString &device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int count = -1;
+    if (fd >= 0) {
+        ::ioctl(fd, FIONREAD, &count);
+        ::close(fd);
+    }
+    return count;
 }
 
 bool openRawPty(int *master, int *keeper, QString *path, QString *error)

@@ -17,6 +17,10 @@ class QSocketNotifier;
 // says why.
 bool openRawPty(int *master, int *keeper, QString *path, QString *error);
 
+// Bytes the line at `device` holds that no reader has taken yet; -1 when it
+// cannot be opened.
+int unreadOnLine(const QString &device);
+
 // The modem's end of a pseudo-terminal: the configurator opens
 // devicePath() as its serial port. Outgoing bytes are scheduled as a real
 // line would deliver them: at 9600 bit/s with 10 bits per byte when paced,
