@@ -40,62 +40,84 @@ int blockSize(TypeParser kind)
     }
 }
 
-// The matching rules written out step by step, independently of Parser.
+// The matching rules written out independently of Parser: a reply is the
+// pattern walked from the earliest byte (since the last reply) at which the
+// walk completes; a walk fails at a byte that does not fit, and then the byte
+// after its first is tried as the start. Once a reply has completed it stays
+// matched, and the rest of its chunk is dropped.
 struct ReferenceMatcher
 {
+    enum class Step { Going, Failed, Complete };
+
+    // The pattern walked from one start.
+    struct Walk
+    {
+        const QByteArray *answer = nullptr, *mask = nullptr;
+        int index = 0; // mask and answer advance together
+        char prevClass = '1';
+        QByteArrayList fields;
+
+        void collect(char ch)
+        {
+            if (prevClass == '1')
+                fields.append(QByteArray());
+            fields.last().append(ch);
+        }
+
+        Step feed(char ch)
+        {
+            const char c = mask->at(index);
+            if (c == 'X') {
+                const char terminator = answer->at(index + 1);
+                if (ch == terminator) {
+                    index += 2;
+                    prevClass = '1';
+                } else {
+                    // No field of a reply is longer than a frame's length byte can say.
+                    if (prevClass == 'X' && fields.last().size() >= Parser::MaxFieldBytes)
+                        return Step::Failed;
+                    collect(ch);
+                    prevClass = 'X';
+                }
+            } else if (c == '0') {
+                collect(ch);
+                prevClass = '0';
+                ++index;
+            } else if (ch != answer->at(index)) {
+                return Step::Failed;
+            } else {
+                prevClass = c;
+                ++index;
+            }
+            return index >= mask->size() ? Step::Complete : Step::Going;
+        }
+    };
+
     ReferenceMatcher(const QByteArray &answer, const QByteArray &mask) : answer(answer), mask(mask) {}
 
     QByteArray answer, mask;
-    int answerIndex = 0, maskIndex = 0;
-    char prevClass = '1';
-    quint8 terminator = 0;
-    QByteArrayList fields;
+    QByteArray pending; // the bytes from the current start on
+    Walk walk{&answer, &mask, 0, '1', {}};
     bool matched = false;
-
-    void reset()
-    {
-        answerIndex = maskIndex = 0;
-        prevClass = '1';
-        terminator = 0;
-        fields.clear();
-        matched = false;
-    }
 
     bool match(const QByteArray &chunk, QByteArrayList *out)
     {
         for (const char ch : chunk) {
-            const quint8 b = quint8(ch);
-            const char c = mask.at(maskIndex);
-            char cls = c;
-            bool collect = false;
-            if (c == 'X') {
-                terminator = quint8(answer.at(maskIndex + 1));
-                collect = b != terminator;
-            } else if (c == '0') {
-                collect = true;
-            } else if (b != quint8(answer.at(answerIndex))) {
-                reset();
-                continue;
+            pending.append(ch);
+            Step step = walk.feed(ch);
+            // A failed start gives way to the next byte; its walk goes over the pending bytes again.
+            while (step == Step::Failed) {
+                pending.remove(0, 1);
+                walk = Walk{&answer, &mask, 0, '1', {}};
+                step = Step::Going;
+                int used = 0;
+                while (used < pending.size() && step == Step::Going)
+                    step = walk.feed(pending.at(used++));
             }
-            if (collect) {
-                if (prevClass == '1')
-                    fields.append(QByteArray());
-                fields.last().append(ch);
-            }
-            prevClass = cls;
-            if (c == 'X') {
-                if (b == terminator) {
-                    maskIndex += 2;
-                    answerIndex += 2;
-                    prevClass = '1';
-                }
-            } else {
-                ++maskIndex;
-                ++answerIndex;
-            }
-            if (maskIndex >= mask.size()) {
-                *out = fields;
-                reset();
+            if (step == Step::Complete) {
+                *out = walk.fields;
+                pending.clear();
+                walk = Walk{&answer, &mask, 0, '1', {}};
                 matched = true;
                 return true;
             }
