@@ -516,19 +516,11 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         return;
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
-    switch (WriteReadBack::verdict(writtenImage, heldReplies)) {
-    case WriteReadBack::Verdict::Verified:
-        status->say(tr("WRITE complete \u2014 verified"));
-        break;
-    case WriteReadBack::Verdict::NotVerified:
-        status->warn(outcome.inconsistent.isEmpty() ? tr("WRITE sent; not verified (no answer to the read-back)")
-                                                    : WriteReadBack::inconsistentReadBackText(outcome.inconsistent));
-        break;
-    case WriteReadBack::Verdict::Different:
-        status->warn(tr("WRITE complete, but the modem reports different: %1")
-                         .arg(WriteReadBack::differences(writtenImage, heldReplies).join(QStringLiteral(", "))));
-        break;
-    }
+    const WriteReadBack::Report report = WriteReadBack::report(writtenImage, heldReplies, outcome.inconsistent);
+    if (report.verdict == WriteReadBack::Verdict::Verified)
+        status->say(report.text);
+    else
+        status->warn(report.text);
 }
 
 void MainWindow::startWithDefaults()

@@ -1,35 +1,16 @@
 #include "link/replyagreement.h"
 
-#include "model/configmodel.h"
 #include "model/radioblocks.h"
 
 #include <algorithm>
 
 namespace {
 
-struct BlockShape {
-    TypeParser kind;
-    int size;
-    const quint8 *initial; // begins with the block's command number; null for the device settings
-};
-
-const BlockShape Blocks[] = {
-    {TypeParser::ReadSettings, ConfigModel::SettingsSize, nullptr},
-    {TypeParser::ReadRadioSetup, RadioSetupSize, InitialRadioSetup},
-    {TypeParser::ReadFs, FsSize, InitialFs},
-    {TypeParser::ReadPropTx, PropTxSize, InitialPropTx},
-    {TypeParser::ReadPropRx, PropRxSize, InitialPropRx},
-};
-
-constexpr int CommandNumberSize = 2;
-
-bool plausibleBlock(const BlockShape &shape, const QByteArray &block)
+bool plausibleBlock(const ImageBlock &shape, const QByteArray &block)
 {
     if (block.size() != shape.size)
         return false;
-    return !shape.initial
-           || block.left(CommandNumberSize)
-                  == QByteArray(reinterpret_cast<const char *>(shape.initial), CommandNumberSize);
+    return !shape.initial || beginsWithCommandNumber(reinterpret_cast<const quint8 *>(block.constData()), shape.initial);
 }
 
 bool printableText(const QByteArray &text)
@@ -51,10 +32,8 @@ bool plausibleReply(TypeParser kind, const QByteArrayList &fields)
     // nothing, but a modem may well say it.
     if (fields.size() > deliveredFieldCount(kind))
         return false;
-    for (const BlockShape &shape : Blocks) {
-        if (shape.kind == kind)
-            return fields.size() == 1 && plausibleBlock(shape, fields.first());
-    }
+    if (const ImageBlock *shape = readBlockOf(kind))
+        return fields.size() == 1 && plausibleBlock(*shape, fields.first());
     if (kind == TypeParser::ReadFirmware || kind == TypeParser::ReadRfVersion)
         return std::all_of(fields.cbegin(), fields.cend(), printableText);
     return true;

@@ -189,6 +189,25 @@ const QVector<SequenceStep> &writeSequence()
     return steps;
 }
 
+const ImageBlock *readBlockOf(TypeParser kind)
+{
+    struct KindBlock {
+        TypeParser kind;
+        ImageBlock block;
+    };
+    static const KindBlock Blocks[] = {
+        {TypeParser::ReadSettings, {ConfigModel::SettingsOffset, ConfigModel::SettingsSize, nullptr}},
+        {TypeParser::ReadRadioSetup, {ConfigModel::RadioSetupOffset, RadioSetupSize, InitialRadioSetup}},
+        {TypeParser::ReadFs, {ConfigModel::FsOffset, FsSize, InitialFs}},
+        {TypeParser::ReadPropTx, {ConfigModel::PropTxOffset, PropTxSize, InitialPropTx}},
+        {TypeParser::ReadPropRx, {ConfigModel::PropRxOffset, PropRxSize, InitialPropRx}},
+    };
+    for (const KindBlock &b : Blocks)
+        if (b.kind == kind)
+            return &b.block;
+    return nullptr;
+}
+
 QByteArray leaveConfigModeRequest()
 {
     RequestInputs inputs;

@@ -71,6 +71,16 @@ RequestSpec makeRequestSpec(TypeParser kind, const RequestInputs &inputs);
 QByteArray testPollRequest(quint8 address);
 QByteArray testPollAnswer(quint8 address);
 
+// The block of the configuration image a read kind's reply carries: where it
+// lies, its size and, for a radio block, its start-up bytes (which begin with
+// its command number). Null for the kinds whose reply carries no block.
+struct ImageBlock {
+    int offset;
+    int size;
+    const quint8 *initial; // null for the device settings
+};
+const ImageBlock *readBlockOf(TypeParser kind);
+
 // ConfigMode's argument.
 constexpr char EnterConfigMode = 0x01;
 constexpr char LeaveConfigMode = 0x00;

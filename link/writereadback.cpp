@@ -151,14 +151,26 @@ WriteReadBack::Verdict WriteReadBack::verdict(const QByteArray &sentImage, const
     return c.missing ? Verdict::NotVerified : Verdict::Verified;
 }
 
+WriteReadBack::Report WriteReadBack::report(const QByteArray &sentImage, const Replies &replies,
+                                            const QList<TypeParser> &inconsistent)
+{
+    const Comparison c = compare(sentImage, replies);
+    if (c.different)
+        return {Verdict::Different,
+                QCoreApplication::translate("WriteReadBack", "WRITE complete, but the modem reports different: %1")
+                    .arg(c.said.join(QStringLiteral(", ")))};
+    if (!c.missing)
+        return {Verdict::Verified, QCoreApplication::translate("WriteReadBack", "WRITE complete \u2014 verified")};
+    return {Verdict::NotVerified,
+            inconsistent.isEmpty()
+                ? QCoreApplication::translate("WriteReadBack", "WRITE sent; not verified (no answer to the read-back)")
+                : inconsistentReadBackText(inconsistent)};
+}
+
 bool WriteReadBack::asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields)
 {
-    int size = ConfigModel::SettingsSize;
-    for (const ReadBackBlock &block : RadioBlocks) {
-        if (block.kind == kind)
-            size = block.size;
-    }
-    const bool whole = fields.size() == 1 && fields.first().size() == size;
+    const ImageBlock *block = readBlockOf(kind);
+    const bool whole = block && fields.size() == 1 && fields.first().size() == block->size;
     return whole && !compare(sentImage, {{kind, fields}}).different;
 }
 

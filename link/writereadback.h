@@ -33,6 +33,17 @@ struct WriteReadBack {
     };
     static Verdict verdict(const QByteArray &sentImage, const Replies &replies);
 
+    // What the window and dizctl say of a WRITE whose writes were all
+    // answered, from its read-back: "WRITE complete — verified", "WRITE
+    // sent; not verified (…)" or "WRITE complete, but the modem reports
+    // different: …". `inconsistent`: the read-back kinds that never came back
+    // the same twice.
+    struct Report {
+        Verdict verdict;
+        QString text;
+    };
+    static Report report(const QByteArray &sentImage, const Replies &replies, const QList<TypeParser> &inconsistent);
+
     // Whether one read-back reply is the block as it was sent (the bytes the
     // firmware owns aside): a garbled byte never makes it so.
     static bool asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields);

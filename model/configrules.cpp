@@ -6,6 +6,7 @@
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
 #include "model/rangefile.h"
+#include "model/valuetexts.h"
 
 #include <QtGlobal>
 
@@ -82,11 +83,9 @@ ConfigRules::Controls ConfigRules::controlsShowing(const ConfigModel &model)
     c.qualitySyncBits = held(QualitySyncRange, model.syncBits());
     c.commonSyncBits = held(CommonSyncRange, model.syncBits());
     c.serialTimeout = held(SerialTimeoutRange, model.serialTimeout());
-    const double index = modulationIndexOf(model);
-    const double boxValue = roundedTo(index, ModulationIndexDecimals);
-    c.modulationIndexShown =
-        std::isfinite(index) && boxValue >= LowestModulationIndex && boxValue <= HighestModulationIndex;
-    c.modulationIndex = c.modulationIndexShown ? boxValue : LowestModulationIndex;
+    const int step = ValueTexts::shownModulationIndexStep(modulationIndexOf(model));
+    c.modulationIndexShown = step >= 0;
+    c.modulationIndex = c.modulationIndexShown ? ValueTexts::ModulationIndexSteps[step] : LowestModulationIndex;
     return c;
 }
 

@@ -19,6 +19,20 @@ const quint8 InitialPropRx[PropRxSize] = {
     0x00, 0x01, 0x18, 0x88, 0xDE, 0x51, 0x0B, 0x93, 0xFF, 0xAA, 0xBB, 0x01,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
+namespace {
+constexpr int CommandNumberOffset = 0;
+} // namespace
+
+quint16 commandNumberOf(const quint8 *initial)
+{
+    return readU16(initial, CommandNumberOffset);
+}
+
+bool beginsWithCommandNumber(const quint8 *block, const quint8 *initial)
+{
+    return readU16(block, CommandNumberOffset) == commandNumberOf(initial);
+}
+
 const FirmwareOwnedBytes *firmwareOwnedAt(RadioBlock block, int offset)
 {
     for (const FirmwareOwnedBytes &range : FirmwareOwned) {

@@ -35,6 +35,10 @@ constexpr int Frequency = 14; // u16, whole MHz
 constexpr int FractFreq = 16; // u16, 1/65536 MHz
 } // namespace FsField
 
+// A radio block begins with its command number, as its start-up bytes do.
+quint16 commandNumberOf(const quint8 *initial);
+bool beginsWithCommandNumber(const quint8 *block, const quint8 *initial);
+
 // The radio blocks, as the bytes the radio controller's firmware owns name them.
 enum class RadioBlock { Any, RadioSetup, Fs, PropTx, PropRx };
 

@@ -34,17 +34,9 @@ const Block Blocks[] = {
 };
 static_assert(std::size(Blocks) == BlockCount, "one entry per block");
 
-constexpr int CommandNumberOffset = 0;
-
-quint16 commandNumber(const Block &block)
-{
-    return readU16(block.initial, CommandNumberOffset);
-}
-
 bool startsWithCommandNumber(const QByteArray &bytes, const Block &block)
 {
-    const auto *at = reinterpret_cast<const quint8 *>(bytes.constData()) + block.offset;
-    return readU16(at, CommandNumberOffset) == commandNumber(block);
+    return beginsWithCommandNumber(reinterpret_cast<const quint8 *>(bytes.constData()) + block.offset, block.initial);
 }
 
 LoadResult refused(const QString &reason)
@@ -68,7 +60,7 @@ QString wrongCommandNumber(const Block &block)
 {
     return QStringLiteral("the %1 does not start with its command number 0x%2")
         .arg(QLatin1String(block.name))
-        .arg(commandNumber(block), 4, 16, QLatin1Char('0'));
+        .arg(commandNumberOf(block.initial), 4, 16, QLatin1Char('0'));
 }
 
 // The rules on a file's first 148 bytes: at least one whole block, and every
@@ -176,11 +168,11 @@ LoadResult load(const QString &path)
     if (got < 0)
         return refused(cannotRead(file));
     bytes.truncate(int(got));
-    // The size as it is now: a regular file that grew since the look above has grown on disk too.
+    // The size as it is now: a regular file that grew since the look above
+    // has grown on disk too, while a kernel's file gives more than it says.
     if (got > file.size())
         return refused(specialFile(file.size()));
     LoadResult result = inspect(bytes);
-    // The size as it is now, should the file have grown since the look above.
     if (result.ok && got == ImageSize)
         result.ignoredBytes = qMax<qint64>(0, file.size() - ImageSize);
     return result;

@@ -190,18 +190,6 @@ Qt %2 (собрано с %3)
         <translation>остальные запросы, порт был закрыт</translation>
     </message>
     <message>
-        <source>WRITE complete — verified</source>
-        <translation>ЗАПИСЬ завершена — проверено</translation>
-    </message>
-    <message>
-        <source>WRITE complete, but the modem reports different: %1</source>
-        <translation>ЗАПИСЬ завершена, но модем сообщает другие значения: %1</translation>
-    </message>
-    <message>
-        <source>WRITE sent; not verified (no answer to the read-back)</source>
-        <translation>ЗАПИСЬ отправлена; не проверено (нет ответа на обратное чтение)</translation>
-    </message>
-    <message>
         <source>Not changed: wait until the running READ or WRITE has ended</source>
         <translation>Не изменено: дождитесь, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ</translation>
     </message>
@@ -891,6 +879,18 @@ Needs the port open and no READ or WRITE running.</source>
 </context>
 <context>
     <name>WriteReadBack</name>
+    <message>
+        <source>WRITE complete — verified</source>
+        <translation>ЗАПИСЬ завершена — проверено</translation>
+    </message>
+    <message>
+        <source>WRITE complete, but the modem reports different: %1</source>
+        <translation>ЗАПИСЬ завершена, но модем сообщает другие значения: %1</translation>
+    </message>
+    <message>
+        <source>WRITE sent; not verified (no answer to the read-back)</source>
+        <translation>ЗАПИСЬ отправлена; не проверено (нет ответа на обратное чтение)</translation>
+    </message>
     <message>
         <source>radio setup block</source>
         <translation>блок настройки радио</translation>

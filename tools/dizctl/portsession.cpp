@@ -126,19 +126,16 @@ void PortSession::afterRead()
 void PortSession::verifyWrite(const Exchange::Outcome &result)
 {
     // What the modem reports back, against what was sent.
-    switch (WriteReadBack::verdict(written, replies)) {
+    const WriteReadBack::Report report = WriteReadBack::report(written, replies, result.inconsistent);
+    switch (report.verdict) {
     case WriteReadBack::Verdict::Verified:
-        finish(ExitStatus::Ok, tr("WRITE complete \u2014 verified"));
+        finish(ExitStatus::Ok, report.text);
         break;
     case WriteReadBack::Verdict::NotVerified:
-        finish(ExitStatus::NoAnswer, result.inconsistent.isEmpty()
-                                         ? tr("WRITE sent; not verified (no answer to the read-back)")
-                                         : WriteReadBack::inconsistentReadBackText(result.inconsistent));
+        finish(ExitStatus::NoAnswer, report.text);
         break;
     case WriteReadBack::Verdict::Different:
-        finish(ExitStatus::VerifyMismatch,
-               tr("WRITE complete, but the modem reports different: %1")
-                   .arg(WriteReadBack::differences(written, replies).join(QStringLiteral(", "))));
+        finish(ExitStatus::VerifyMismatch, report.text);
         break;
     }
 }
