@@ -49,26 +49,36 @@ inline QStringList generalNotationShapes(double highest)
     return shapes;
 }
 
-inline int widestAdvance(const QFontMetrics &metrics, const QStringList &texts)
+// The widest of `texts` in any digits, by the font's advance.
+inline QString widestShape(const QFontMetrics &metrics, const QStringList &texts)
 {
-    int widest = 0;
-    for (const QString &text : texts)
-        for (const QString &shape : digitShapes(text))
-            widest = qMax(widest, metrics.horizontalAdvance(shape));
-    return widest;
-}
-
-// Keeps a label at least as wide as it needs for the widest of `texts` in any digits.
-inline void reserveWidth(QLabel *readout, const QStringList &texts)
-{
-    const QString shown = readout->text();
-    int widest = 0;
+    QString widestText;
+    int widest = -1;
     for (const QString &text : texts) {
         for (const QString &shape : digitShapes(text)) {
-            readout->setText(shape);
-            widest = qMax(widest, readout->sizeHint().width());
+            const int advance = metrics.horizontalAdvance(shape);
+            if (advance > widest) {
+                widest = advance;
+                widestText = shape;
+            }
         }
     }
+    return widestText;
+}
+
+inline int widestAdvance(const QFontMetrics &metrics, const QStringList &texts)
+{
+    return metrics.horizontalAdvance(widestShape(metrics, texts));
+}
+
+// Keeps a label at least as wide as it needs for the widest of `texts` in any
+// digits. Only the widest is laid out: a label's size hint is costly.
+inline void reserveWidth(QLabel *readout, const QStringList &texts)
+{
+    readout->ensurePolished();
+    const QString shown = readout->text();
+    readout->setText(widestShape(readout->fontMetrics(), texts));
+    const int widest = readout->sizeHint().width();
     readout->setText(shown);
     readout->setMinimumWidth(qMax(readout->minimumWidth(), widest));
 }
@@ -132,7 +142,11 @@ inline void reserveWidth(QComboBox *list, const QStringList &texts)
     option.rect = QRect(QPoint(), list->sizeHint());
     const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
     const int chrome = option.rect.width() - field.width() + LabelInset;
-    const int needed = chrome + widestAdvance(list->fontMetrics(), texts);
+    // A list shows its texts as they are, not as changing figures: no digit shapes.
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = qMax(widest, list->fontMetrics().horizontalAdvance(text));
+    const int needed = chrome + widest;
     list->setMinimumWidth(std::max({list->minimumWidth(), list->sizeHint().width(), needed}));
 }
 

@@ -69,18 +69,22 @@ void W_Chanel::reserveWidestRow()
     // The row is as wide and as high as its widest plan whatever plan it
     // shows, so that a new plan moves nothing beside or below it. Each button is as wide as
     // its caption, all captions of a row have one shape, and every RX filter has its plan.
+    // Polishing a button under the row's style sheet is costly: the widest
+    // caption is found by the font's advance, and only its buttons are made.
+    const QString sample = ParamTables::channelLabel(SampleChannelMHz);
+    W_Pb fontProbe(sample, true);
+    fontProbe.setParent(group);
+    fontProbe.ensurePolished();
+    const QString shape = Readout::widestShape(fontProbe.fontMetrics(), {sample});
     int widestFull = 0;
     int widestShort = 0;
     buttonHeight = 0;
-    for (const QString &shape : Readout::digitShapes(ParamTables::channelLabel(SampleChannelMHz))) {
-        for (bool full : {true, false}) {
-            W_Pb probe(shape, full);
-            probe.setParent(group);
-            probe.ensurePolished();
-            int &widest = full ? widestFull : widestShort;
-            widest = qMax(widest, probe.sizeHint().width());
-            buttonHeight = qMax(buttonHeight, probe.sizeHint().height());
-        }
+    for (bool full : {true, false}) {
+        W_Pb probe(shape, full);
+        probe.setParent(group);
+        probe.ensurePolished();
+        (full ? widestFull : widestShort) = probe.sizeHint().width();
+        buttonHeight = qMax(buttonHeight, probe.sizeHint().height());
     }
     group->ensurePolished();
     const QMargins frame = group->contentsMargins();
