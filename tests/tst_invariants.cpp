@@ -82,20 +82,6 @@ QByteArray afterReadWrite(const QByteArray &modem, const QByteArray &window)
     return expected;
 }
 
-// A modem whose speed is in no table and whose rate word is 0.
-QByteArray strangeImage()
-{
-    ConfigModel m;
-    m.setSpeed(12345);
-    m.setRateWord(0);
-    m.setRxBw(0x7F);
-    m.setSyncBits(63);
-    m.setPreambleBytes(0);
-    m.setFrameSize(0);
-    m.setFrequencyMHz(915);
-    return m.image();
-}
-
 // Random bytes everywhere but the radio blocks' command numbers, which a
 // settings file must carry.
 QByteArray randomImage(QRandomGenerator &random)

@@ -45,15 +45,7 @@ const struct {
          m.setFractFreq(0);
      }},
     {"speed in no table, rate word 0",
-     [](ConfigModel &m) {
-         m.setSpeed(12345);
-         m.setRateWord(0);
-         m.setRxBw(0x7F);
-         m.setSyncBits(63);
-         m.setPreambleBytes(0);
-         m.setFrameSize(0);
-         m.setFrequencyMHz(915);
-     }},
+     [](ConfigModel &m) { QVERIFY(m.setImage(strangeImage())); }},
     {"slowest: 1200 bit/s, 255-byte frames, rate word 1, every field at its top",
      [](ConfigModel &m) {
          m.setSpeed(1200);

@@ -33,4 +33,20 @@ inline QByteArray unusualImage()
     return m.image();
 }
 
+// A modem whose speed is in no table and whose rate word is 0, with an RX
+// filter code outside the list, 63 sync bits, no preamble, frames of 0 bytes
+// and 915 MHz.
+inline QByteArray strangeImage()
+{
+    ConfigModel m;
+    m.setSpeed(12345);
+    m.setRateWord(0);
+    m.setRxBw(0x7F);
+    m.setSyncBits(63);
+    m.setPreambleBytes(0);
+    m.setFrameSize(0);
+    m.setFrequencyMHz(915);
+    return m.image();
+}
+
 #endif // TESTS_UNUSUALIMAGE_H
