@@ -63,49 +63,52 @@ const char *const DisconnectWaitsTip =
 
 } // namespace
 
-// One row of the integer edit table: a parameter-name prefix and its handler.
-// `logged` is false for the commands that store nothing; `edit` marks the
-// rows that change the configuration.
-struct MainWindow::IntEdit {
+// One row of the command table: a button name and what it runs. `logged` is
+// false for the commands that store nothing and say nothing to the link.
+struct MainWindow::Command {
     const char *key;
-    void (MainWindow::*apply)(int);
+    void (MainWindow::*run)(int);
     bool logged;
-    bool edit;
 };
 
-const MainWindow::IntEdit MainWindow::IntEdits[] = {
-    {"pbOpen", &MainWindow::openPort, true, false},
-    {"Deviation", &MainWindow::editDeviation, true, true},
-    {"RX Filter", &MainWindow::editRxFilter, true, true},
-    {"Test address", &MainWindow::editTestAddress, true, true},
-    {"Serial Timeout", &MainWindow::editSerialTimeout, true, true},
-    {"Frame size", &MainWindow::editFrameSize, true, true},
-    {"Preamp bytes", &MainWindow::editPreambleBytes, true, true},
-    {"Synchro Bits", &MainWindow::editSyncBits, true, true},
-    {"Quality", &MainWindow::editSyncBits, true, true},
-    {"Radio AVG Rate", &MainWindow::editAvgRate, true, true},
-    {"Radio Data Rate", &MainWindow::editRadioDataRate, true, true},
-    {"Serial Data Rate", &MainWindow::editSerialDataRate, true, true},
-    {"Delay Tx-Rx", &MainWindow::editDelayTxRx, true, true},
-    {"Power", &MainWindow::editPower, true, true},
-    {"Parity", &MainWindow::editParity, true, true},
-    {"WDT EN", &MainWindow::editWdtEnable, true, true},
-    {"Reset Delay", &MainWindow::editResetDelay, true, true},
-    {"Stop bit", &MainWindow::editStopBit, true, true},
-    {"WRITE", &MainWindow::commandWrite, true, false},
-    {"READ", &MainWindow::commandRead, true, false},
-    {"DEFAULT", &MainWindow::commandDefault, true, false},
-    {"Open Settings", &MainWindow::commandOpenSettings, false, false},
-    {"Save Settings", &MainWindow::commandSaveSettings, false, false},
-    {"Freeze Protection", &MainWindow::toggleFreezeProtection, false, false},
+const MainWindow::Command MainWindow::Commands[] = {
+    {"pbOpen", &MainWindow::openPort, true},
+    {"WRITE", &MainWindow::commandWrite, true},
+    {"READ", &MainWindow::commandRead, true},
+    {"DEFAULT", &MainWindow::commandDefault, true},
+    {"Open Settings", &MainWindow::commandOpenSettings, false},
+    {"Save Settings", &MainWindow::commandSaveSettings, false},
+    {"Freeze Protection", &MainWindow::toggleFreezeProtection, false},
 };
 
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
     , rules(sharedModel)
+    , model(sharedModel)
+    , tables(ParamTables::instance())
 {
     setWindowTitle(titleText());
+    identCode.fill(0);
+    buildPanels();
+    status = new StatusLine(statusBar());
+    connectPanels();
+    useFileDialogs();
+    buildMenus();
+    refreshAll();
+    updateCommands();
 
+    // An empty marker file in the working directory, made anew at every start.
+    QFile marker(QStringLiteral("test_diz"));
+    marker.open(QIODevice::WriteOnly);
+    marker.close();
+    marker.open(QIODevice::ReadOnly);
+    marker.close();
+
+    resize(minimumSizeHint());
+}
+
+void MainWindow::buildPanels()
+{
     scrollArea = new QScrollArea;
     scrollArea->setWidgetResizable(true);
 
@@ -122,9 +125,6 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     scrollArea->setWidget(scrollContent);
     scrollArea->setContentsMargins(0, 0, 0, 0);
 
-    model = sharedModel;
-    tables = ParamTables::instance();
-
     portPanel = new W_ComPort(centralPanel);
     portPanel->connectControls();
     mainLayout->addWidget(portPanel);
@@ -134,8 +134,6 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(1);
     grid->setContentsMargins(0, 1, 0, 1);
-
-    identCode.fill(0);
 
     keyPanel = new W_Key;
     mainLayout->addWidget(keyPanel);
@@ -171,14 +169,15 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     testPanel->connectControls();
     grid->addWidget(testPanel, 2, 3, 2, 1);
 
-    status = new StatusLine(statusBar());
-
     progressBar = new QProgressBar(this);
     progressBar->setMaximum(100);
     progressBar->setToolTip(tr("Progress of the running READ or WRITE; it reaches 100 % only when every "
                                "request was answered. Held at 0 while the stability check runs."));
     mainLayout->addWidget(progressBar);
+}
 
+void MainWindow::connectPanels()
+{
     const auto intChange = qOverload<QString, int>(&W_QWidget::sgValueChange);
     const auto doubleChange = qOverload<QString, double>(&W_QWidget::sgValueChange);
     const auto onInt = qOverload<QString, int>(&MainWindow::slValueChange);
@@ -201,7 +200,10 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
         emit sgStartTest(adreses);
     });
     connect(testPanel, &W_Test::sgStopTest, this, [this] { emit sgStopTest(); });
+}
 
+void MainWindow::useFileDialogs()
+{
     fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
         QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), QString(),
                            tr("Diz Files (*.diz)"));
@@ -211,19 +213,6 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
         dialog.setDefaultSuffix(QLatin1String(SettingsFile::Suffix));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-
-    buildMenus();
-    refreshAll();
-    updateCommands();
-
-    // An empty marker file in the working directory, made anew at every start.
-    QFile marker(QStringLiteral("test_diz"));
-    marker.open(QIODevice::WriteOnly);
-    marker.close();
-    marker.open(QIODevice::ReadOnly);
-    marker.close();
-
-    resize(minimumSizeHint());
 }
 
 namespace {
@@ -716,14 +705,14 @@ void MainWindow::applyRadioSetup(const QByteArrayList &val)
         return;
     qCDebug(lcWindow) << "radio setup read: deviation" << model->deviationSteps() * DeviationStepHz << "Hz, rate"
                       << rateOfWord(model->rateWord()) << "bit/s";
-    refreshRadio();
+    refreshAll();
 }
 
 void MainWindow::applyFs(const QByteArrayList &val)
 {
     if (val.size() != 1 || !model->takeFs(val.first()))
         return;
-    refreshRadio();
+    refreshAll();
 }
 
 void MainWindow::applyRfVersion(const QByteArrayList &val)
@@ -735,7 +724,7 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
         radioPanel->setText(QStringLiteral("FirmWare"), identity.moduleFirmware);
 }
 
-// The refreshes show the model as it stands and never write it: the panels'
+// The refresh shows the model as it stands and never writes it: the panels'
 // reports of the values set here are ignored, and every figure derived from
 // the model is computed for display only. A control that cannot show what
 // the model holds is marked instead (DeviceMark) and the model keeps it.
@@ -745,83 +734,53 @@ void MainWindow::refreshAll()
     const RangeFile::Batch rangeFileBatch;
     sayRangeFileProblems();
     ++refreshDepth;
-    refreshSerial();
-    refreshRadio();
-    DeviceMark::showInt(freezePanel, QStringLiteral("WDT EN"), model->wdtEnable(), QString::number(model->wdtEnable()));
-    DeviceMark::showInt(freezePanel, QStringLiteral("Reset Delay"), model->resetDelay(),
-                        tr("%1 s").arg(int(model->resetDelay()) * 10));
-    --refreshDepth;
-}
+    // After an edit the modulation-index boxes keep the index the user chose
+    // (its deviation is what the model holds); otherwise they show the model's.
+    const FieldBinding &indexField = FieldBindings::modulationIndex();
+    const bool keepIndex =
+        afterEdit && DeviceMark::deviceText(panelOf(indexField)->findChild<QWidget *>(QLatin1String(indexField.name))).isEmpty();
+    const DerivedFigures figures =
+        DerivedFigures::of(*model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
+    if (!keepIndex)
+        shownModulationIndex = figures.modulationIndex;
 
-void MainWindow::refreshSerial()
-{
-    ++refreshDepth;
-    DeviceMark::showInt(rs485Panel, QStringLiteral("Parity"), model->parity(), QString::number(model->parity()));
-    DeviceMark::showInt(rs485Panel, QStringLiteral("Stop bit"), model->stopBit(), QString::number(model->stopBit()));
-    const int speedIndex = tables->indexOfSpeed(serialSpeed());
-    DeviceMark::showInt(rs485Panel, QStringLiteral("Serial Data Rate"), speedIndex,
-                        tr("%1 bps").arg(model->speed()));
-    DeviceMark::showInt(rs485Panel, QStringLiteral("Delay Tx-Rx"), model->delayTxRx(),
-                        QString::number(model->delayTxRx()));
-    setIdentByte(0, quint8(speedIndex));
     // Whatever brought the speed (READ, file, DEFAULT or an edit), the
     // frame-size slider offers its range; a narrower range moves the slider,
     // and the frame size stays until the user moves it.
     radioPanel->setDelayRange(frameMin(serialSpeed()), frameMax(serialSpeed()));
+    // The plan follows the serial speed and frame size, as their edits choose it.
+    showChannels(figures);
+    const FieldView view{*model, figures};
+    for (const FieldBinding &field : FieldBindings::all())
+        if (field.isShown() && !(keepIndex && &field == &indexField))
+            showField(field, view);
+    radioPanel->setDelay(figures.frameTimeMs);
+    if (figures.distancePercent)
+        radioPanel->setPercent(quint8(*figures.distancePercent));
+    showIdentCode(figures.identCode);
     --refreshDepth;
 }
 
-void MainWindow::refreshRadio()
+void MainWindow::showField(const FieldBinding &field, const FieldView &view)
 {
-    const RangeFile::Batch rangeFileBatch;
-    ++refreshDepth;
-    QWidget *radio = radioPanel;
-    // The figures shown beside the fields, as dizctl shows them too.
-    const DerivedFigures f = DerivedFigures::of(*model);
-    const int deviationHz = model->deviationSteps() * DeviationStepHz;
-    DeviceMark::showInt(radio, QStringLiteral("Deviation"), deviationHz, tr("%1 Hz").arg(deviationHz));
-    DeviceMark::showInt(radio, QStringLiteral("RX Filter"), ValueTexts::rxFilterListIndex(model->rxBw()),
-                        ValueTexts::rxFilterCodeText(model->rxBw()));
-    DeviceMark::showInt(radio, QStringLiteral("Radio AVG Rate"), f.radioRate, tr("%1 bit/s").arg(f.radioRate));
-    // After an edit the boxes keep the index the user chose (its deviation is
-    // what the model holds); otherwise they show the model's.
-    const auto *indexBox = radioPanel->findChild<QDoubleSpinBox *>(QStringLiteral("Modulation Index"));
-    const bool keepIndex = afterEdit && DeviceMark::deviceText(indexBox).isEmpty();
-    if (!keepIndex)
-        DeviceMark::showDouble(radio, QStringLiteral("Modulation Index"), f.modulationIndex,
-                               f.radioRate > 0 ? QString::number(f.modulationIndex, 'f', 2) : tr("none (rate 0)"));
-    DeviceMark::showInt(radio, QStringLiteral("Preamp bytes"), model->preambleBytes(),
-                        QString::number(model->preambleBytes()));
-    DeviceMark::showInt(radio, QStringLiteral("Synchro Bits"), model->syncBits(), QString::number(model->syncBits()));
-    DeviceMark::showInt(radio, QStringLiteral("Quality"), model->syncBits(),
-                        tr("%1 sync bits").arg(model->syncBits()));
-    qCDebug(lcWindow) << "shown: preamble" << model->preambleBytes() << "sync bits" << model->syncBits();
-    const int powerIndex = tables->indexOfTxPower(model->txPower());
-    DeviceMark::showInt(radio, QStringLiteral("Power"), powerIndex,
-                        QStringLiteral("0x%1").arg(QString::number(model->txPower(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    const QString name = QLatin1String(field.name);
+    if (field.holds == FieldBinding::Holds::Double)
+        DeviceMark::showDouble(panelOf(field), name, field.shown(view), field.deviceText(view));
+    else
+        DeviceMark::showInt(panelOf(field), name, int(field.shown(view)), field.deviceText(view));
+}
 
-    // The plan follows the serial speed and frame size, as their edits choose it.
-    showChannels(f.plan);
-    DeviceMark::showInt(radio, QStringLiteral("Chanel"), f.channelIndex,
-                        tr("%1 (not in the plan)").arg(f.channelLabel));
-
-    DeviceMark::showInt(radio, QStringLiteral("Serial Timeout"), model->serialTimeout(),
-                        QString::number(model->serialTimeout()));
-    // The slider sets the frame-size box as it moves, so the box comes after it.
-    DeviceMark::showInt(radio, QStringLiteral("Radio Delay"), model->frameSize(), tr("%1 bytes").arg(model->frameSize()));
-    DeviceMark::showInt(radio, QStringLiteral("Frame size"), model->frameSize(), QString::number(model->frameSize()));
-    DeviceMark::showInt(radio, QStringLiteral("Test address"), model->testAddress(),
-                        QString::number(model->testAddress()));
-    DeviceMark::showInt(radio, QStringLiteral("Signal band"), f.signalBandHz, tr("%1 Hz").arg(f.signalBandHz));
-    radioPanel->setDelay(f.frameTimeMs);
-
-    for (int byte : {1, 2, 4})
-        setIdentByte(byte, f.identCode[size_t(byte)]);
-    if (!keepIndex)
-        setIdentByte(3, f.identCode[3]);
-    if (f.distancePercent)
-        radioPanel->setPercent(quint8(*f.distancePercent));
-    --refreshDepth;
+W_QWidget *MainWindow::panelOf(const FieldBinding &field) const
+{
+    switch (field.panel) {
+    case FieldBinding::Panel::Rs485:
+        return rs485Panel;
+    case FieldBinding::Panel::FreezeProtection:
+        return freezePanel;
+    case FieldBinding::Panel::Radio:
+        break;
+    }
+    return radioPanel;
 }
 
 void MainWindow::sayRangeFileProblems()
@@ -836,21 +795,28 @@ void MainWindow::sayRangeFileProblems()
         status->warn(problems.join(QStringLiteral("; ")));
 }
 
-void MainWindow::showChannels(const RxFilterChoice &choice)
+void MainWindow::showChannels(const DerivedFigures &figures)
 {
     // A new plan re-selects a channel row button; that is no choice of the
-    // user's, and a frequency off the new plan stays as it is, marked.
-    ++refreshDepth;
-    tables->buildChannels(choice.channels, choice.spacingKHz);
-    const QStringList labels = tables->channelLabels();
-    // The same plan again leaves the rows as they are: the channel is shown
-    // (or marked) right after this, which is all that giving the rows the
-    // same list would change.
+    // user's, and a frequency off the new plan stays as it is, marked. The
+    // same plan again leaves the rows as they are: the channel is shown (or
+    // marked) right after this, which is all that giving the rows the same
+    // list would change.
+    const QStringList labels = figures.channelLabels();
     if (labels != shownChannels) {
         radioPanel->setChannels(&labels);
         shownChannels = labels;
     }
-    --refreshDepth;
+}
+
+void MainWindow::showIdentCode(const IdentCode &code)
+{
+    // The panel formats all five bytes anew; a code it shows already needs none of that.
+    if (identShown && identCode == code)
+        return;
+    identCode = code;
+    identPanel->refresh();
+    identShown = true;
 }
 
 void MainWindow::slValueChange(QString name, int val)
@@ -860,22 +826,49 @@ void MainWindow::slValueChange(QString name, int val)
     // The edit, what it derives and the refresh after it see one range file.
     const RangeFile::Batch rangeFileBatch;
     ++editDepth;
-    bool logged = false;
-    bool handled = false;
-    for (const IntEdit &edit : IntEdits) {
-        if (!name.startsWith(QLatin1String(edit.key)))
-            continue;
-        if (edit.edit && refuseEditWhileBusy(name))
-            break;
-        (this->*edit.apply)(val);
-        handled = true;
-        logged = logged || edit.logged;
-    }
-    if (handled && logged)
+    const bool commanded = runCommands(name, val);
+    const bool edited = editFields(name, FieldBinding::Report::Int,
+                                   [this, val](const FieldBinding &field) { (rules.*field.intEdit)(val); });
+    if (commanded || edited)
         qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     else
         qCDebug(lcWindow) << "no parameter:" << name << val;
     finishEdit();
+}
+
+bool MainWindow::runCommands(const QString &name, int val)
+{
+    bool logged = false;
+    for (const Command &command : Commands) {
+        if (!name.startsWith(QLatin1String(command.key)))
+            continue;
+        (this->*command.run)(val);
+        logged = logged || command.logged;
+    }
+    return logged;
+}
+
+bool MainWindow::editsField(const QString &name, FieldBinding::Report report) const
+{
+    for (const FieldBinding &field : FieldBindings::all())
+        if (field.matches(name) && field.edits(report))
+            return true;
+    return false;
+}
+
+bool MainWindow::editFields(const QString &name, FieldBinding::Report report,
+                            const std::function<void(const FieldBinding &)> &apply)
+{
+    bool edited = false;
+    for (const FieldBinding &field : FieldBindings::all()) {
+        if (!field.matches(name) || !field.edits(report))
+            continue;
+        if (refuseEditWhileBusy(name))
+            return false;
+        apply(field);
+        edited = true;
+    }
+    return edited;
 }
 
 bool MainWindow::refuseEditWhileBusy(const QString &name)
@@ -906,23 +899,22 @@ void MainWindow::slValueChange(QString name, double val)
 {
     if (refreshDepth > 0)
         return;
-    if (!name.startsWith(QLatin1String("Modulation Index"))) {
+    if (!editsField(name, FieldBinding::Report::Double)) {
         qCDebug(lcWindow) << "no parameter:" << name << val;
         return;
     }
     const RangeFile::Batch rangeFileBatch;
     ++editDepth;
-    if (refuseEditWhileBusy(name)) {
-        finishEdit();
-        return;
-    }
-    rules.setModulationIndex(val);
-    // Both boxes hold the index the deviation was derived from, and so does the code.
-    ++refreshDepth;
-    radioPanel->setValue(QStringLiteral("Modulation Index"), val);
-    --refreshDepth;
-    setIdentByte(3, quint8(std::floor(val * 10 + 0.5)));
-    qCDebug(lcWindow) << "Set param:" << name << "=" << val;
+    const bool edited = editFields(name, FieldBinding::Report::Double, [this, val](const FieldBinding &field) {
+        (rules.*field.doubleEdit)(val);
+        // Both boxes hold the index the deviation was derived from, and so does the code.
+        ++refreshDepth;
+        panelOf(field)->setValue(QLatin1String(field.name), val);
+        --refreshDepth;
+        shownModulationIndex = val;
+    });
+    if (edited)
+        qCDebug(lcWindow) << "Set param:" << name << "=" << val;
     finishEdit();
 }
 
@@ -931,34 +923,14 @@ void MainWindow::slTextChange(QString name, QString val)
     if (refreshDepth > 0)
         return;
     qCDebug(lcWindow) << "slTextChange" << name << val;
-    if (!name.startsWith(QLatin1String("Chanel")))
+    if (!editsField(name, FieldBinding::Report::Text))
         return;
     const RangeFile::Batch rangeFileBatch;
     ++editDepth;
-    if (!refuseEditWhileBusy(name))
-        rules.setChannel(val);
+    editFields(name, FieldBinding::Report::Text,
+               [this, &val](const FieldBinding &field) { (rules.*field.textEdit)(val); });
     finishEdit();
 }
-
-// The edits themselves, and all they derive, are the configuration's rules;
-// the window shows the result when the outermost edit is done.
-void MainWindow::editDeviation(int val) { rules.setDeviation(val); }
-void MainWindow::editRxFilter(int val) { rules.setRxFilter(val); }
-void MainWindow::editTestAddress(int val) { rules.setTestAddress(val); }
-void MainWindow::editSerialTimeout(int val) { rules.setSerialTimeout(val); }
-void MainWindow::editFrameSize(int val) { rules.setFrameSize(val); }
-void MainWindow::editPreambleBytes(int val) { rules.setPreambleBytes(val); }
-void MainWindow::editSyncBits(int val) { rules.setSyncBits(val); }
-void MainWindow::editAvgRate(int val) { rules.setAvgRate(val); }
-void MainWindow::editRadioDataRate(int index) { rules.setRadioRate(index); }
-void MainWindow::editDelayTxRx(int val) { rules.setDelayTxRx(val); }
-void MainWindow::editPower(int index) { rules.setPower(index); }
-void MainWindow::editParity(int val) { rules.setParity(val); }
-void MainWindow::editWdtEnable(int val) { rules.setWdtEnable(val); }
-void MainWindow::editResetDelay(int val) { rules.setResetDelay(val); }
-void MainWindow::editStopBit(int val) { rules.setStopBit(val); }
-
-void MainWindow::editSerialDataRate(int index) { rules.setSerialSpeed(index); }
 
 void MainWindow::toggleFreezeProtection(int wasChecked)
 {
@@ -1026,16 +998,6 @@ void MainWindow::openSettings()
 }
 
 // ---------------------------------------------------------------- helpers
-
-void MainWindow::setIdentByte(int index, quint8 value)
-{
-    // The panel formats all five bytes anew; a byte it shows already needs none of that.
-    if (identShown && identCode[size_t(index)] == value)
-        return;
-    identCode[size_t(index)] = value;
-    identPanel->refresh();
-    identShown = true;
-}
 
 int MainWindow::serialSpeed() const
 {

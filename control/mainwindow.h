@@ -4,6 +4,7 @@
 #include "link/exchange.h"
 #include "link/modemidentity.h"
 #include "link/requestcatalogue.h"
+#include "control/fieldbindings.h"
 #include "model/configrules.h"
 #include "model/radiocalc.h"
 #include "widgets/w_ident.h"
@@ -104,8 +105,13 @@ public slots:
     void slPortError(QString portName, QString reason);
 
 private:
-    struct IntEdit;
-    static const IntEdit IntEdits[];
+    // The buttons and the toggle that command rather than edit.
+    struct Command;
+    static const Command Commands[];
+
+    void buildPanels();
+    void connectPanels();
+    void useFileDialogs();
 
     // Applying what the modem reports.
     void applySettingsBlock(const QByteArrayList &val);
@@ -114,9 +120,17 @@ private:
     void applyFs(const QByteArrayList &val);
     void applyRfVersion(const QByteArrayList &val);
     void refreshAll();
-    void refreshSerial();
-    void refreshRadio();
-    void showChannels(const RadioCalc::RxFilterChoice &choice);
+    void showField(const FieldBinding &field, const FieldView &view);
+    void showChannels(const DerivedFigures &figures);
+    void showIdentCode(const IdentCode &code);
+    W_QWidget *panelOf(const FieldBinding &field) const;
+    // Whether a report of `name` runs the rule of a field, or a command.
+    bool editsField(const QString &name, FieldBinding::Report report) const;
+    // Runs `apply` for every field a report of `name` edits; false when none
+    // matched or the edit was refused.
+    bool editFields(const QString &name, FieldBinding::Report report,
+                    const std::function<void(const FieldBinding &)> &apply);
+    bool runCommands(const QString &name, int val);
     void finishEdit();
     bool refuseEditWhileBusy(const QString &name);
     void buildMenus();
@@ -132,26 +146,8 @@ private:
     bool writeRunning() const;
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
 
-    // Derived radio figures.
-
-    // Edits, one per parameter name.
+    // Commands, one per button name.
     void openPort(int val);
-    void editDeviation(int val);
-    void editRxFilter(int val);
-    void editTestAddress(int val);
-    void editSerialTimeout(int val);
-    void editFrameSize(int val);
-    void editPreambleBytes(int val);
-    void editSyncBits(int val);
-    void editAvgRate(int val);
-    void editRadioDataRate(int index);
-    void editSerialDataRate(int index);
-    void editDelayTxRx(int val);
-    void editPower(int index);
-    void editParity(int val);
-    void editWdtEnable(int val);
-    void editResetDelay(int val);
-    void editStopBit(int val);
     void commandWrite(int);
     void commandRead(int);
     void commandDefault(int);
@@ -163,7 +159,6 @@ private:
     void saveSettings();
     void openSettings();
 
-    void setIdentByte(int index, quint8 value);
     int serialSpeed() const;
 
     // What each edit derives; the window only shows the result.
@@ -181,10 +176,14 @@ private:
     W_FreezProtection *freezePanel;
     W_Test *testPanel;
     QProgressBar *progressBar;
-    ParamTables *tables;
+    const ParamTables *tables;
+    // The code the identification panel shows, as the derived figures give it.
     IdentCode identCode;
     int freezeGrowth = 0; // what showing the Freeze Protection panel added to the height
     bool identShown = false; // the panel has shown identCode once
+    // The index the modulation-index boxes show: the model's, or the one the
+    // user chose, which they keep after an edit.
+    double shownModulationIndex = 0;
     QStringList shownChannels; // the plan the radio panel's channel rows hold
     FileNamePrompt fileNamePrompt;
 

@@ -2,6 +2,7 @@
 
 #include "model/radiocalc.h"
 #include "model/configmodel.h"
+#include "model/derivedfigures.h"
 #include "model/paramtables.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,6 @@ QString power(const ConfigModel &m)
     const int index = ParamTables::instance()->indexOfTxPower(m.txPower());
     const QString code = QStringLiteral("0x%1").arg(QString::number(m.txPower(), 16).toUpper());
     return index < 0 ? code : QStringLiteral("%1 dBm").arg(ParamTables::instance()->powers.at(index).label);
-}
-
-QString frequency(const ConfigModel &m)
-{
-    const int kHz = int(m.fractFreq() / 65536.0 * 1000 + 0.5);
-    return ParamTables::channelLabel((qint64(m.frequencyMHz()) * 1000 + kHz) / 1000.0);
 }
 
 // The bytes of the device-settings block that the named fields cover.
@@ -66,7 +61,7 @@ const QVector<ConfigField> &takenOverFields()
         {"preamble", [](const ConfigModel &m) { return number(m.preambleBytes(), "bytes"); }},
         {"sync bits", [](const ConfigModel &m) { return number(m.syncBits(), ""); }},
         {"power", power},
-        {"channel", frequency},
+        {"channel", DerivedFigures::channelLabelOf},
     };
     return fields;
 }

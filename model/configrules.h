@@ -140,7 +140,7 @@ private:
     void showSerialTimeoutFor(int speed);
 
     ConfigModel *model;
-    ParamTables *tables;
+    const ParamTables *tables;
     Controls shown;
     int depth = 0;
 };

@@ -30,7 +30,20 @@ RxFilterChoice DerivedFigures::planOf(const ConfigModel &model)
     return chooseRxFilter(maxBandwidth(planRate));
 }
 
-DerivedFigures DerivedFigures::of(const ConfigModel &model)
+QString DerivedFigures::channelLabelOf(const ConfigModel &model)
+{
+    return ParamTables::channelLabel(frequencyKHzOf(model) / 1000.0);
+}
+
+QStringList DerivedFigures::channelLabels() const
+{
+    QStringList labels;
+    for (const ParamTables::Channel &channel : channels)
+        labels << channel.label;
+    return labels;
+}
+
+DerivedFigures DerivedFigures::of(const ConfigModel &model, std::optional<double> chosenModulationIndex)
 {
     const ParamTables *tables = ParamTables::instance();
     const int speed = serialSpeedOf(model);
@@ -44,21 +57,23 @@ DerivedFigures DerivedFigures::of(const ConfigModel &model)
     f.frameTimeMs = frameTime(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame, f.radioRate);
     f.signalBandHz = signalBand(model.deviationSteps() * DeviationStepHz, f.radioRate);
     f.modulationIndex = ConfigRules::modulationIndexOf(model);
+    f.serialSpeedIndex = tables->indexOfSpeed(speed);
+    f.powerIndex = tables->indexOfTxPower(model.txPower());
     int percent = 0;
     // Beyond the two reference rates the estimate leaves 0-100; the gauge
     // holds its end rather than a figure it cannot show.
-    if (RadioCalc::distancePercent(tables->indexOfTxPower(model.txPower()), f.radioRate, &percent))
+    if (RadioCalc::distancePercent(f.powerIndex, f.radioRate, &percent))
         f.distancePercent = qBound(DistanceLowest, percent, DistanceHighest);
 
     f.plan = planOf(model);
     f.channels = ParamTables::channelPlan(f.plan.channels, f.plan.spacingKHz);
-    f.channelLabel = ParamTables::channelLabel(frequencyKHzOf(model) / 1000.0);
+    f.channelLabel = channelLabelOf(model);
     for (int i = 0; i < f.channels.size() && f.channelIndex < 0; ++i)
         if (f.channels.at(i).label == f.channelLabel)
             f.channelIndex = i;
 
-    f.identCode = {quint8(tables->indexOfSpeed(speed)), quint8(frame), quint8(sync),
-                   quint8(qBound(0.0, std::floor(f.modulationIndex * 10 + 0.5), 255.0)),
-                   quint8(f.channelIndex)};
+    const double codedIndex = chosenModulationIndex.value_or(f.modulationIndex);
+    f.identCode = {quint8(f.serialSpeedIndex), quint8(frame), quint8(sync),
+                   quint8(qBound(0.0, std::floor(codedIndex * 10 + 0.5), 255.0)), quint8(f.channelIndex)};
     return f;
 }

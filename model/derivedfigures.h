@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -29,16 +30,24 @@ struct DerivedFigures {
     std::optional<int> distancePercent; // 0-100; none without a rate
     // The RX filter and channel plan the serial speed and frame size call for.
     RadioCalc::RxFilterChoice plan{};
-    QList<ParamTables::Channel> channels;
+    QList<ParamTables::Channel> channels; // the plan's channels, as the channel buttons name them
     QString channelLabel;     // the frequency as a channel label, "868.750 MHz"
     int channelIndex = -1;    // in the plan; -1 when off it
+    int serialSpeedIndex = -1; // in the serial-speed table; -1 when not in it
+    int powerIndex = -1;      // in the power table; -1 when not in it
     IdentCode identCode{};
 
-    static DerivedFigures of(const ConfigModel &model);
+    // `chosenModulationIndex`: the index the boxes keep after the user chose
+    // it, which the identification code carries in place of the model's.
+    static DerivedFigures of(const ConfigModel &model, std::optional<double> chosenModulationIndex = std::nullopt);
+    // The plan's channel labels, in order.
+    QStringList channelLabels() const;
     // The RX filter and channel plan the model's serial speed and frame size call for.
     static RadioCalc::RxFilterChoice planOf(const ConfigModel &model);
     // The model's frequency to the nearest kHz, as the channel buttons name it.
     static qint64 frequencyKHzOf(const ConfigModel &model);
+    // The model's frequency as a channel label: "868.750 MHz".
+    static QString channelLabelOf(const ConfigModel &model);
 };
 
 #endif // DERIVEDFIGURES_H

@@ -72,10 +72,10 @@ QStringList labelsOf(const QList<T> &list)
 
 } // namespace
 
-ParamTables *ParamTables::instance()
+const ParamTables *ParamTables::instance()
 {
     // Deliberately never destroyed: panels may still ask for it while the application exits.
-    static ParamTables *tables = new ParamTables;
+    static const ParamTables *tables = new ParamTables;
     return tables;
 }
 

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-// The value tables shared by the main window and the panels: channels,
-// radio rates, serial speeds and transmit powers. One instance, created on
-// first use and kept for the whole run.
+// The value tables shared by the main window, the panels and dizctl:
+// channels, radio rates, serial speeds and transmit powers. One instance,
+// created on first use, kept for the whole run and never changed: its
+// channel lists hold the ten-channel plan. The plan a configuration calls
+// for is derived with it (DerivedFigures), never stored here, so nothing
+// that shows or edits a configuration depends on who built a plan last.
 class ParamTables
 {
 public:
@@ -31,9 +34,9 @@ public:
         quint16 txPower;
     };
 
-    static ParamTables *instance();
+    static const ParamTables *instance();
 
-    // Replaces the channel plan: `count` channels in the 868.7-869.2 MHz subband.
+    // Replaces this copy's channel plan: `count` channels in the 868.7-869.2 MHz subband.
     void buildChannels(quint8 count, quint16 stepKHz);
     // The plan buildChannels makes, leaving the current one alone; frequencies in kHz.
     static QList<int> planFrequencies(quint8 count, quint16 stepKHz);

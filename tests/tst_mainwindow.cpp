@@ -102,7 +102,6 @@ void TstMainWindow::initTestCase()
 void TstMainWindow::init()
 {
     workDir.reset(new TempWorkDir);
-    ParamTables::instance()->buildChannels(10, 50);
     model = new ConfigModel;
     window = new MainWindow(model);
     window->setFileNamePrompt([this](QWidget *, bool) { return promptAnswer; });

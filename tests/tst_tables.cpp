@@ -58,18 +58,18 @@ void TstTables::channelPlans()
     QFETCH(int, step);
     QFETCH(QList<int>, kHz);
 
-    ParamTables *t = ParamTables::instance();
-    t->buildChannels(quint8(count), quint16(step));
-    QCOMPARE(t->frequencies, kHz);
-    QCOMPARE(t->channels.size(), kHz.size());
-    QCOMPARE(t->channelLabels().size(), kHz.size());
-    t->buildChannels(10, 50);
+    // The shared tables keep their plan; a copy takes another.
+    ParamTables t = *ParamTables::instance();
+    t.buildChannels(quint8(count), quint16(step));
+    QCOMPARE(t.frequencies, kHz);
+    QCOMPARE(t.channels.size(), kHz.size());
+    QCOMPARE(t.channelLabels().size(), kHz.size());
+    QCOMPARE(ParamTables::instance()->frequencies.size(), 10);
 }
 
 void TstTables::channelRecords()
 {
-    ParamTables *t = ParamTables::instance();
-    t->buildChannels(10, 50);
+    const ParamTables *t = ParamTables::instance();
     QCOMPARE(t->channels.first().label, QStringLiteral("868.725 MHz"));
     QCOMPARE(t->freqMHz(0), quint16(868));
     QCOMPARE(t->fractFreq(0), quint16(47513));

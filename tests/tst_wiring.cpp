@@ -70,7 +70,6 @@ void TstWiring::openReadWriteClose()
     const QByteArray settings = modemSettings();
     const QByteArray fs = modemFs();
     const QByteArray setup = modemRadioSetup();
-    ParamTables::instance()->buildChannels(10, 50);
 
     modem.answer(hex("00 01"), "OK\r");
     modem.answer(hex("00 00"), "OK\r");

@@ -31,7 +31,7 @@ private:
     void showLevel();
 
     QDial *dial;
-    ParamTables *tables;
+    const ParamTables *tables;
     QLabel *level;
 };
 

@@ -41,7 +41,7 @@ public:
 private:
     void addRow(int row, const QString &caption, QWidget *control, bool shown, bool enabled);
 
-    ParamTables *tables;
+    const ParamTables *tables;
     QGridLayout *grid;
     QComboBox *channelBox;
     QDoubleSpinBox *modulationBox;
