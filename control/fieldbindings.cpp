@@ -76,7 +76,8 @@ const std::vector<FieldBinding> Table = {
     {"Radio AVG Rate", Panel::Radio, Holds::Int, &R::setAvgRate, nullptr, nullptr,
      [](V v) { return double(v.figures.radioRate); },
      [](V v) { return withUnit(QT_TRANSLATE_NOOP("MainWindow", "%1 bit/s"), v.figures.radioRate); }},
-    // Shown by its list only as the user chooses it: the rate word may stand for any rate.
+    // An edit with no control of its own in the panels (the rate readout shows
+    // the average rate): it takes the reports made in its name.
     {"Radio Data Rate", Panel::Radio, Holds::Int, &R::setRadioRate, nullptr, nullptr, nullptr, nullptr},
     {"Modulation Index", Panel::Radio, Holds::Double, nullptr, &R::setModulationIndex, nullptr,
      [](V v) { return v.figures.modulationIndex; }, modulationIndexText},

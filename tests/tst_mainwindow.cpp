@@ -3,6 +3,7 @@
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "model/radiocalc.h"
+#include "control/fieldbindings.h"
 #include "control/mainwindow.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
@@ -41,6 +42,7 @@ private slots:
 
     void startsClosedWithCodeShown();
     void panelsInPlace();
+    void everyFieldHasItsControl();
     void markerFileTruncated();
     void settingsBlockRefreshesPanels();
     void settingsBlockOfWrongSizeIgnored_data();
@@ -200,6 +202,26 @@ void TstMainWindow::panelsInPlace()
         QCOMPARE(col, cell.column);
         QCOMPARE(rowSpan, cell.rowSpan);
         QCOMPARE(colSpan, cell.columnSpan);
+    }
+}
+
+// The binding table names its controls by strings the compiler cannot check:
+// a misspelt name would leave a field never shown and never edited.
+void TstMainWindow::everyFieldHasItsControl()
+{
+    for (const FieldBinding &field : FieldBindings::all()) {
+        // The radio-rate edit has no list in the panels; its row only takes reports.
+        if (!field.isShown())
+            continue;
+        const QString name = QLatin1String(field.name);
+        int controls = 0;
+        for (const QWidget *widget : window->findChildren<QWidget *>()) {
+            const auto *group = qobject_cast<const QGroupBox *>(widget);
+            const bool titled = group && group->objectName().isEmpty() && group->title() == name;
+            if (widget->objectName() == name || titled)
+                ++controls;
+        }
+        QVERIFY2(controls > 0, qPrintable(name));
     }
 }
 

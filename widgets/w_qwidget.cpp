@@ -53,6 +53,57 @@ void walkBelow(QObject *object, const Apply &apply, int *sets)
     }
 }
 
+// Runs `set` when `control`'s object name matches; returns whether it did.
+template <typename Control, typename Set>
+bool setNamed(Control *control, const QString &name, const Set &set)
+{
+    if (!matches(control->objectName(), name))
+        return false;
+    set();
+    return true;
+}
+
+// Checks the button of `group` that stands for `val`: its own buttons only,
+// and checking one may run code as any set may.
+bool checkGroupButton(QGroupBox *group, const QString &name, int val)
+{
+    if (!matches(group->title(), name) && !matches(group->objectName(), name))
+        return false;
+    const QObjectList members = group->children();
+    const QPointer<QGroupBox> guard(group);
+    bool set = false;
+    for (QObject *member : members) {
+        if (set && !(guard && guard->children().contains(member)))
+            continue;
+        auto *rb = qobject_cast<W_Rb *>(member);
+        if (rb && rb->value() == val) {
+            rb->setChecked(true);
+            set = true;
+        }
+    }
+    return set;
+}
+
+// Sets `child` to `val` when it is a control of `name` that holds an int.
+bool setIntControl(QObject *child, const QString &name, int val)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(child))
+        return setNamed(box, name, [box, val] { box->setChecked(val != 0); });
+    if (auto *spin = qobject_cast<QSpinBox *>(child))
+        return setNamed(spin, name, [spin, val] { spin->setValue(val); });
+    if (auto *combo = qobject_cast<QComboBox *>(child))
+        return setNamed(combo, name, [combo, val] { combo->setCurrentIndex(val); });
+    if (auto *slider = qobject_cast<QSlider *>(child))
+        return setNamed(slider, name, [slider, val] { slider->setValue(val); });
+    if (auto *group = qobject_cast<QGroupBox *>(child))
+        return checkGroupButton(group, name, val);
+    if (auto *power = qobject_cast<W_Power *>(child))
+        return setNamed(power, name, [power, val] { power->setPower(val & 0xFF); });
+    if (auto *chanel = qobject_cast<W_Chanel *>(child))
+        return setNamed(chanel->channelGroup(), name, [chanel, val] { chanel->setChannel(val); });
+    return false;
+}
+
 // Value a W_Rb stands for when its parameter value is its text.
 constexpr quint8 TextValue = 255;
 
@@ -181,67 +232,10 @@ void W_QWidget::setText(const QString &name, const QString &val)
 void W_QWidget::setIntValue(QObject *object, const QString &name, int val)
 {
     if (auto *box = qobject_cast<QCheckBox *>(object))
-        if (matches(box->objectName(), name))
-            box->setChecked(val != 0);
+        setNamed(box, name, [box, val] { box->setChecked(val != 0); });
 
     int sets = 0;
-    walkBelow(object, [&](QObject *child) {
-        if (auto *box = qobject_cast<QCheckBox *>(child)) {
-            if (!matches(box->objectName(), name))
-                return false;
-            box->setChecked(val != 0);
-            return true;
-        }
-        if (auto *spin = qobject_cast<QSpinBox *>(child)) {
-            if (!matches(spin->objectName(), name))
-                return false;
-            spin->setValue(val);
-            return true;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(child)) {
-            if (!matches(combo->objectName(), name))
-                return false;
-            combo->setCurrentIndex(val);
-            return true;
-        }
-        if (auto *slider = qobject_cast<QSlider *>(child)) {
-            if (!matches(slider->objectName(), name))
-                return false;
-            slider->setValue(val);
-            return true;
-        }
-        if (auto *group = qobject_cast<QGroupBox *>(child)) {
-            if (!matches(group->title(), name) && !matches(group->objectName(), name))
-                return false;
-            // Its own buttons only; checking one may run code as any set may.
-            const QObjectList members = group->children();
-            const QPointer<QGroupBox> guard(group);
-            bool set = false;
-            for (QObject *member : members) {
-                if (set && !(guard && guard->children().contains(member)))
-                    continue;
-                auto *rb = qobject_cast<W_Rb *>(member);
-                if (rb && rb->value() == val) {
-                    rb->setChecked(true);
-                    set = true;
-                }
-            }
-            return set;
-        }
-        if (auto *power = qobject_cast<W_Power *>(child)) {
-            if (!matches(power->objectName(), name))
-                return false;
-            power->setPower(val & 0xFF);
-            return true;
-        }
-        if (auto *chanel = qobject_cast<W_Chanel *>(child)) {
-            if (!matches(chanel->channelGroup()->objectName(), name))
-                return false;
-            chanel->setChannel(val);
-            return true;
-        }
-        return false;
-    }, &sets);
+    walkBelow(object, [&](QObject *child) { return setIntControl(child, name, val); }, &sets);
 }
 
 void W_QWidget::setDoubleValue(QObject *object, const QString &name, double val)
