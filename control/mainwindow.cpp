@@ -90,6 +90,8 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     setWindowTitle(titleText());
     identCode.fill(0);
     buildPanels();
+    for (const FieldBinding &field : FieldBindings::all())
+        fieldControls.push_back(DeviceMark::controlsNamed(panelOf(field), QLatin1String(field.name)));
     status = new StatusLine(statusBar());
     connectPanels();
     useFileDialogs();
@@ -737,8 +739,8 @@ void MainWindow::refreshAll()
     // After an edit the modulation-index boxes keep the index the user chose
     // (its deviation is what the model holds); otherwise they show the model's.
     const FieldBinding &indexField = FieldBindings::modulationIndex();
-    const bool keepIndex =
-        afterEdit && DeviceMark::deviceText(panelOf(indexField)->findChild<QWidget *>(QLatin1String(indexField.name))).isEmpty();
+    const QList<QWidget *> &indexBoxes = controlsOf(indexField);
+    const bool keepIndex = afterEdit && !indexBoxes.isEmpty() && DeviceMark::deviceText(indexBoxes.first()).isEmpty();
     const DerivedFigures figures =
         DerivedFigures::of(*model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
     if (!keepIndex)
@@ -763,11 +765,15 @@ void MainWindow::refreshAll()
 
 void MainWindow::showField(const FieldBinding &field, const FieldView &view)
 {
-    const QString name = QLatin1String(field.name);
     if (field.holds == FieldBinding::Holds::Double)
-        DeviceMark::showDouble(panelOf(field), name, field.shown(view), field.deviceText(view));
+        DeviceMark::showDouble(controlsOf(field), field.shown(view), field.deviceText(view));
     else
-        DeviceMark::showInt(panelOf(field), name, int(field.shown(view)), field.deviceText(view));
+        DeviceMark::showInt(controlsOf(field), int(field.shown(view)), field.deviceText(view));
+}
+
+const QList<QWidget *> &MainWindow::controlsOf(const FieldBinding &field) const
+{
+    return fieldControls.at(size_t(&field - FieldBindings::all().data()));
 }
 
 W_QWidget *MainWindow::panelOf(const FieldBinding &field) const

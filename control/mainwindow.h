@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class ConfigModel;
 class ParamTables;
@@ -124,6 +125,7 @@ private:
     void showChannels(const DerivedFigures &figures);
     void showIdentCode(const IdentCode &code);
     W_QWidget *panelOf(const FieldBinding &field) const;
+    const QList<QWidget *> &controlsOf(const FieldBinding &field) const;
     // Whether a report of `name` runs the rule of a field, or a command.
     bool editsField(const QString &name, FieldBinding::Report report) const;
     // Runs `apply` for every field a report of `name` edits; false when none
@@ -185,6 +187,9 @@ private:
     // user chose, which they keep after an edit.
     double shownModulationIndex = 0;
     QStringList shownChannels; // the plan the radio panel's channel rows hold
+    // Each field's controls, in the order of the binding table: the panels
+    // build them once, so they are found once.
+    std::vector<QList<QWidget *>> fieldControls;
     FileNamePrompt fileNamePrompt;
 
     // Reports of controls set while showing the model are not edits.

@@ -13,16 +13,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
-#include <QPointer>
-#include <QHash>
-#include <QVector>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -107,140 +102,6 @@ QList<QWidget *> searchNamed(QWidget *root, const QString &name)
         if (isNamed(widget, name))
             found << widget;
     return found;
-}
-
-// The named controls below one root. A refresh looks up two dozen names among
-// the six hundred widgets of the panels, which build their controls once, so
-// the search is kept until the tree changes in a way that could change its
-// result: a widget that has or gets a name, or a group box, added below the
-// root, or a widget below it renamed. Widgets added without a name (the
-// channel row's rebuilt buttons) keep the search; removed or deleted ones are
-// left out as each lookup checks what it found. Group titles may change with
-// the language, so the groups found by title are compared at every lookup.
-class ControlIndex : public QObject
-{
-public:
-    // The index of `root`, made on first use and deleted with it.
-    static ControlIndex &of(QWidget *root)
-    {
-        ControlIndex *&index = indexes()[root];
-        if (!index)
-            index = new ControlIndex(root);
-        return *index;
-    }
-
-    ~ControlIndex() override { indexes().remove(root); }
-
-    QList<QWidget *> controlsNamed(const QString &name)
-    {
-        if (name.isEmpty())
-            return searchNamed(root, name); // every unnamed widget: not worth keeping
-        takeAdded();
-        if (stale)
-            rebuild();
-        QList<QWidget *> found;
-        const auto named = byName.constFind(name);
-        if (named != byName.constEnd())
-            for (const QPointer<QWidget> &widget : *named)
-                if (widget && root->isAncestorOf(widget))
-                    found << widget;
-        const int byObjectName = found.size();
-        bool byTitle = false;
-        for (const QPointer<QWidget> &widget : qAsConst(untitledGroups)) {
-            auto *group = static_cast<QGroupBox *>(widget.data());
-            if (group && group->title() == name && root->isAncestorOf(group)) {
-                found << group;
-                byTitle = true;
-            }
-        }
-        if (byTitle && byObjectName > 0) {
-            // Both kinds: back into the order of the tree.
-            std::sort(found.begin(), found.end(),
-                      [this](QWidget *a, QWidget *b) { return order.value(a) < order.value(b); });
-        }
-        return found;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The child may still be under construction: it is looked at on the next lookup.
-        if (event->type() == QEvent::ChildAdded) {
-            QObject *child = static_cast<QChildEvent *>(event)->child();
-            if (child->isWidgetType())
-                added << static_cast<QWidget *>(child);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    explicit ControlIndex(QWidget *root) : QObject(root), root(root) { watch(root); }
-
-    static QHash<QWidget *, ControlIndex *> &indexes()
-    {
-        // Never destroyed: a panel may outlive the program's statics.
-        static auto *all = new QHash<QWidget *, ControlIndex *>;
-        return *all;
-    }
-
-    // Hears of the children `widget` gets and of its renaming.
-    void watch(QWidget *widget)
-    {
-        widget->installEventFilter(this);
-        connect(widget, &QObject::objectNameChanged, this, &ControlIndex::markStale, Qt::UniqueConnection);
-    }
-
-    // The widgets added since the last lookup, with what they hold.
-    void takeAdded()
-    {
-        const QList<QPointer<QWidget>> taken = std::exchange(added, {});
-        for (const QPointer<QWidget> &top : taken) {
-            if (!top || !root->isAncestorOf(top))
-                continue;
-            QList<QWidget *> tree = top->findChildren<QWidget *>();
-            tree.prepend(top);
-            for (QWidget *widget : qAsConst(tree)) {
-                watch(widget);
-                if (!widget->objectName().isEmpty() || qobject_cast<QGroupBox *>(widget))
-                    stale = true;
-            }
-        }
-    }
-
-    void markStale() { stale = true; }
-
-    void rebuild()
-    {
-        byName.clear();
-        untitledGroups.clear();
-        order.clear();
-        const QList<QWidget *> all = root->findChildren<QWidget *>();
-        for (int i = 0; i < all.size(); ++i) {
-            QWidget *widget = all.at(i);
-            watch(widget);
-            const QString name = widget->objectName();
-            if (!name.isEmpty())
-                byName[name].append(widget);
-            else if (qobject_cast<QGroupBox *>(widget))
-                untitledGroups.append(widget);
-            else
-                continue;
-            order.insert(widget, i);
-        }
-        stale = false;
-    }
-
-    QWidget *root;
-    bool stale = true;
-    QList<QPointer<QWidget>> added;
-    QHash<QString, QVector<QPointer<QWidget>>> byName;
-    QVector<QPointer<QWidget>> untitledGroups; // groups without an object name, named by their titles
-    QHash<const QWidget *, int> order;          // place in the tree of the widgets above
-};
-
-QList<QWidget *> controlsNamed(QWidget *root, const QString &name)
-{
-    return ControlIndex::of(root).controlsNamed(name);
 }
 
 // A group of buttons of which one is on shows none.
@@ -460,10 +321,25 @@ void reserveRoom(QWidget *root)
     }
 }
 
+QList<QWidget *> controlsNamed(QWidget *root, const QString &name)
+{
+    return searchNamed(root, name);
+}
+
 bool showInt(QWidget *root, const QString &name, int value, const QString &deviceText)
 {
+    return showInt(controlsNamed(root, name), value, deviceText);
+}
+
+bool showDouble(QWidget *root, const QString &name, double value, const QString &deviceText)
+{
+    return showDouble(controlsNamed(root, name), value, deviceText);
+}
+
+bool showInt(const QList<QWidget *> &controls, int value, const QString &deviceText)
+{
     bool held = true;
-    for (QWidget *control : controlsNamed(root, name)) {
+    for (QWidget *control : controls) {
         if (!holdInt(control, value)) {
             mark(control, deviceText);
             held = false;
@@ -472,10 +348,10 @@ bool showInt(QWidget *root, const QString &name, int value, const QString &devic
     return held;
 }
 
-bool showDouble(QWidget *root, const QString &name, double value, const QString &deviceText)
+bool showDouble(const QList<QWidget *> &controls, double value, const QString &deviceText)
 {
     bool held = true;
-    for (QWidget *control : controlsNamed(root, name)) {
+    for (QWidget *control : controls) {
         auto *spin = qobject_cast<QDoubleSpinBox *>(control);
         if (!spin)
             continue;

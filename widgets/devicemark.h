@@ -1,6 +1,7 @@
 #ifndef DEVICEMARK_H
 #define DEVICEMARK_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +18,6 @@ class QWidget;
 // once (reserveRoom).
 namespace DeviceMark {
 
-// Shows `value` in every control below `root` whose object name (or, for a
-// group of radio buttons, title) is `name`: a control that can hold it is set
-// to it and loses any mark; one that cannot is marked with `deviceText`, what
-// the modem holds in the control's terms ("5", "868.875 MHz (not in the
-// plan)"). Returns whether every such control holds the value.
 // What a marked control says in place of the value, in the current language.
 QString markWord();
 
@@ -29,6 +25,18 @@ QString markWord();
 // needs, in the current language: call once, when the panel is built.
 void reserveRoom(QWidget *root);
 
+// The controls below `root` whose object name (or, for a group of radio
+// buttons without one, title) is `name`, in the order of the tree.
+QList<QWidget *> controlsNamed(QWidget *root, const QString &name);
+
+// Shows `value` in each of `controls`: a control that can hold it is set to
+// it and loses any mark; one that cannot is marked with `deviceText`, what
+// the modem holds in the control's terms ("5", "868.875 MHz (not in the
+// plan)"). Returns whether every control holds the value. Owners that show
+// the same controls again and again find them once (controlsNamed).
+bool showInt(const QList<QWidget *> &controls, int value, const QString &deviceText);
+bool showDouble(const QList<QWidget *> &controls, double value, const QString &deviceText);
+// The same for the controls named `name` below `root`, found at each call.
 bool showInt(QWidget *root, const QString &name, int value, const QString &deviceText);
 bool showDouble(QWidget *root, const QString &name, double value, const QString &deviceText);
 
