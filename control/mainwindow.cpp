@@ -17,6 +17,7 @@
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"
 #include "widgets/w_radio.h"
+#include "widgets/w_radiocommonleft.h"
 #include "widgets/w_rs485.h"
 #include "widgets/w_test.h"
 
@@ -102,7 +103,7 @@ const MainWindow::IntEdit MainWindow::IntEdits[] = {
 
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
-    , rules(sharedModel)
+    , rules(sharedModel, RangeSettings())
 {
     setWindowTitle(titleText());
 
@@ -213,6 +214,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     };
 
     buildMenus();
+    takeRangeSettings();
     refreshAll();
     updateCommands();
 
@@ -450,10 +452,10 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
 {
     // A READ is taken over whole or not at all, so the panels never show
     // half of one modem's configuration and half of what they held before.
-    // The blocks' refreshes share one look at the range file.
+    // The blocks' refreshes follow one reading of the range file.
     // A block that never came back the same twice may hold a garbled byte:
     // then nothing of the READ is taken, not even what the modem says of itself.
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     const bool consistent = outcome.inconsistent.isEmpty();
     if (consistent) {
         if (heldReplies.contains(TypeParser::ReadRfVersion))
@@ -656,7 +658,7 @@ void MainWindow::commandSaveSettings(int) { saveSettings(); }
 
 void MainWindow::restoreDefaults()
 {
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     rules.restoreDefaults();
     refreshAll();
 }
@@ -665,14 +667,14 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
-    // What a block brings is shown from one look at the range file.
-    const RangeFile::Batch rangeFileBatch;
     // During a sequence the replies are held: a READ is taken over when it
     // has all arrived consistently, and WRITE's read-back only verifies what was sent.
     if (sequenceRunning) {
         heldReplies.insert(type, val);
         return;
     }
+    // What a block brings is shown for one reading of the range file.
+    takeRangeSettings();
     switch (type) {
     case TypeParser::ReadSettings:
         applySettingsBlock(val);
@@ -741,8 +743,6 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
 // the model holds is marked instead (DeviceMark) and the model keeps it.
 void MainWindow::refreshAll()
 {
-    // One look at the range file for all that the refresh derives from it.
-    const RangeFile::Batch rangeFileBatch;
     sayRangeFileProblems();
     ++refreshDepth;
     refreshSerial();
@@ -767,17 +767,16 @@ void MainWindow::refreshSerial()
     // Whatever brought the speed (READ, file, DEFAULT or an edit), the
     // frame-size slider offers its range; a narrower range moves the slider,
     // and the frame size stays until the user moves it.
-    radioPanel->setDelayRange(frameMin(serialSpeed()), frameMax(serialSpeed()));
+    radioPanel->setDelayRange(frameMin(range, serialSpeed()), frameMax(range, serialSpeed()));
     --refreshDepth;
 }
 
 void MainWindow::refreshRadio()
 {
-    const RangeFile::Batch rangeFileBatch;
     ++refreshDepth;
     QWidget *radio = radioPanel;
     // The figures shown beside the fields, as dizctl shows them too.
-    const DerivedFigures f = DerivedFigures::of(*model);
+    const DerivedFigures f = DerivedFigures::of(range, *model);
     const int deviationHz = model->deviationSteps() * DeviationStepHz;
     DeviceMark::showInt(radio, QStringLiteral("Deviation"), deviationHz, tr("%1 Hz").arg(deviationHz));
     DeviceMark::showInt(radio, QStringLiteral("RX Filter"), ValueTexts::rxFilterListIndex(model->rxBw()),
@@ -824,16 +823,28 @@ void MainWindow::refreshRadio()
     --refreshDepth;
 }
 
+// An action (an edit with all it derives, DEFAULT, a settings file, a READ
+// taken over, the start) follows "diz.ini" as it was when the action began:
+// an edit of the file counts from the next action on, and the figures of one
+// action never mix two readings.
+void MainWindow::takeRangeSettings()
+{
+    if (editDepth > 0 || refreshDepth > 0)
+        return; // inside an action, which has taken it
+    range = rangeFile.settings();
+    rules.setRangeSettings(range);
+    radioPanel->commonPanel()->setRangeSettings(range);
+}
+
 void MainWindow::sayRangeFileProblems()
 {
     // "diz.ini" is read again only when it changes; its problems are said once per reading.
-    const int generation = rangeFileGeneration();
+    const int generation = rangeFile.readings();
     if (generation == rangeFileSeen)
         return;
     rangeFileSeen = generation;
-    const QStringList problems = rangeFileProblems();
-    if (!problems.isEmpty())
-        status->warn(problems.join(QStringLiteral("; ")));
+    if (!range.problems.isEmpty())
+        status->warn(range.problems.join(QStringLiteral("; ")));
 }
 
 void MainWindow::showChannels(const RxFilterChoice &choice)
@@ -858,7 +869,7 @@ void MainWindow::slValueChange(QString name, int val)
     if (refreshDepth > 0)
         return; // a refresh only shows the model
     // The edit, what it derives and the refresh after it see one range file.
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     bool logged = false;
     bool handled = false;
@@ -910,7 +921,7 @@ void MainWindow::slValueChange(QString name, double val)
         qCDebug(lcWindow) << "no parameter:" << name << val;
         return;
     }
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     if (refuseEditWhileBusy(name)) {
         finishEdit();
@@ -933,7 +944,7 @@ void MainWindow::slTextChange(QString name, QString val)
     qCDebug(lcWindow) << "slTextChange" << name << val;
     if (!name.startsWith(QLatin1String("Chanel")))
         return;
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     if (!refuseEditWhileBusy(name))
         rules.setChannel(val);

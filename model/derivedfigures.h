@@ -11,9 +11,11 @@
 #include <optional>
 
 class ConfigModel;
+struct RangeSettings;
 
 // The figures the configurator shows for a configuration beside its fields,
-// each computed as the window computes it when it shows the configuration.
+// each computed as the window computes it when it shows the configuration,
+// for what the range file said (RangeSettings).
 struct DerivedFigures {
     // Serial-speed index, frame size, synchronisation bits, modulation index
     // x 10 and channel index, each cut to a byte (255 for "none").
@@ -34,9 +36,9 @@ struct DerivedFigures {
     int channelIndex = -1;    // in the plan; -1 when off it
     IdentCode identCode{};
 
-    static DerivedFigures of(const ConfigModel &model);
+    static DerivedFigures of(const RangeSettings &range, const ConfigModel &model);
     // The RX filter and channel plan the model's serial speed and frame size call for.
-    static RadioCalc::RxFilterChoice planOf(const ConfigModel &model);
+    static RadioCalc::RxFilterChoice planOf(const RangeSettings &range, const ConfigModel &model);
     // The model's frequency to the nearest kHz, as the channel buttons name it.
     static qint64 frequencyKHzOf(const ConfigModel &model);
 };
