@@ -1021,6 +1021,7 @@ void MainWindow::openSettings()
         status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, loaded.reason));
         return;
     }
+    takeRangeSettings();
     // The file's bytes go into the model as they are; showing them derives nothing.
     loaded.apply(model);
     configurationSeen = true;
