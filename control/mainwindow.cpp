@@ -17,6 +17,7 @@
 #include "widgets/w_ident.h"
 #include "widgets/w_key.h"
 #include "widgets/w_radio.h"
+#include "widgets/w_radiocommonleft.h"
 #include "widgets/w_rs485.h"
 #include "widgets/w_test.h"
 
@@ -83,7 +84,7 @@ const MainWindow::Command MainWindow::Commands[] = {
 
 MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     : QMainWindow(parent)
-    , rules(sharedModel)
+    , rules(sharedModel, RangeSettings())
     , model(sharedModel)
     , tables(ParamTables::instance())
 {
@@ -96,6 +97,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     connectPanels();
     useFileDialogs();
     buildMenus();
+    takeRangeSettings();
     refreshAll();
     updateCommands();
 
@@ -441,10 +443,10 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
 {
     // A READ is taken over whole or not at all, so the panels never show
     // half of one modem's configuration and half of what they held before.
-    // The blocks' refreshes share one look at the range file.
+    // The blocks' refreshes follow one reading of the range file.
     // A block that never came back the same twice may hold a garbled byte:
     // then nothing of the READ is taken, not even what the modem says of itself.
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     const bool consistent = outcome.inconsistent.isEmpty();
     if (consistent) {
         if (heldReplies.contains(TypeParser::ReadRfVersion))
@@ -647,7 +649,7 @@ void MainWindow::commandSaveSettings(int) { saveSettings(); }
 
 void MainWindow::restoreDefaults()
 {
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     rules.restoreDefaults();
     refreshAll();
 }
@@ -656,14 +658,14 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
-    // What a block brings is shown from one look at the range file.
-    const RangeFile::Batch rangeFileBatch;
     // During a sequence the replies are held: a READ is taken over when it
     // has all arrived consistently, and WRITE's read-back only verifies what was sent.
     if (sequenceRunning) {
         heldReplies.insert(type, val);
         return;
     }
+    // What a block brings is shown for one reading of the range file.
+    takeRangeSettings();
     switch (type) {
     case TypeParser::ReadSettings:
         applySettingsBlock(val);
@@ -732,8 +734,6 @@ void MainWindow::applyRfVersion(const QByteArrayList &val)
 // the model holds is marked instead (DeviceMark) and the model keeps it.
 void MainWindow::refreshAll()
 {
-    // One look at the range file for all that the refresh derives from it.
-    const RangeFile::Batch rangeFileBatch;
     sayRangeFileProblems();
     ++refreshDepth;
     // After an edit the modulation-index boxes keep the index the user chose
@@ -742,14 +742,14 @@ void MainWindow::refreshAll()
     const QList<QWidget *> &indexBoxes = controlsOf(indexField);
     const bool keepIndex = afterEdit && !indexBoxes.isEmpty() && DeviceMark::deviceText(indexBoxes.first()).isEmpty();
     const DerivedFigures figures =
-        DerivedFigures::of(*model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
+        DerivedFigures::of(range, *model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
     if (!keepIndex)
         shownModulationIndex = figures.modulationIndex;
 
     // Whatever brought the speed (READ, file, DEFAULT or an edit), the
     // frame-size slider offers its range; a narrower range moves the slider,
     // and the frame size stays until the user moves it.
-    radioPanel->setDelayRange(frameMin(serialSpeed()), frameMax(serialSpeed()));
+    radioPanel->setDelayRange(frameMin(range, serialSpeed()), frameMax(range, serialSpeed()));
     // The plan follows the serial speed and frame size, as their edits choose it.
     showChannels(figures);
     const FieldView view{*model, figures};
@@ -789,16 +789,28 @@ W_QWidget *MainWindow::panelOf(const FieldBinding &field) const
     return radioPanel;
 }
 
+// An action (an edit with all it derives, DEFAULT, a settings file, a READ
+// taken over, the start) follows "diz.ini" as it was when the action began:
+// an edit of the file counts from the next action on, and the figures of one
+// action never mix two readings.
+void MainWindow::takeRangeSettings()
+{
+    if (editDepth > 0 || refreshDepth > 0)
+        return; // inside an action, which has taken it
+    range = rangeFile.settings();
+    rules.setRangeSettings(range);
+    radioPanel->commonPanel()->setRangeSettings(range);
+}
+
 void MainWindow::sayRangeFileProblems()
 {
     // "diz.ini" is read again only when it changes; its problems are said once per reading.
-    const int generation = rangeFileGeneration();
+    const int generation = rangeFile.readings();
     if (generation == rangeFileSeen)
         return;
     rangeFileSeen = generation;
-    const QStringList problems = rangeFileProblems();
-    if (!problems.isEmpty())
-        status->warn(problems.join(QStringLiteral("; ")));
+    if (!range.problems.isEmpty())
+        status->warn(range.problems.join(QStringLiteral("; ")));
 }
 
 void MainWindow::showChannels(const DerivedFigures &figures)
@@ -830,7 +842,7 @@ void MainWindow::slValueChange(QString name, int val)
     if (refreshDepth > 0)
         return; // a refresh only shows the model
     // The edit, what it derives and the refresh after it see one range file.
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     const bool commanded = runCommands(name, val);
     const bool edited = editFields(name, FieldBinding::Report::Int,
@@ -909,7 +921,7 @@ void MainWindow::slValueChange(QString name, double val)
         qCDebug(lcWindow) << "no parameter:" << name << val;
         return;
     }
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     const bool edited = editFields(name, FieldBinding::Report::Double, [this, val](const FieldBinding &field) {
         (rules.*field.doubleEdit)(val);
@@ -931,7 +943,7 @@ void MainWindow::slTextChange(QString name, QString val)
     qCDebug(lcWindow) << "slTextChange" << name << val;
     if (!editsField(name, FieldBinding::Report::Text))
         return;
-    const RangeFile::Batch rangeFileBatch;
+    takeRangeSettings();
     ++editDepth;
     editFields(name, FieldBinding::Report::Text,
                [this, &val](const FieldBinding &field) { (rules.*field.textEdit)(val); });
@@ -988,6 +1000,7 @@ void MainWindow::openSettings()
         status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, loaded.reason));
         return;
     }
+    takeRangeSettings();
     // The file's bytes go into the model as they are; showing them derives nothing.
     loaded.apply(model);
     configurationSeen = true;

@@ -7,6 +7,7 @@
 #include "control/fieldbindings.h"
 #include "model/configrules.h"
 #include "model/radiocalc.h"
+#include "model/rangefile.h"
 #include "widgets/w_ident.h"
 
 #include <QByteArrayList>
@@ -57,6 +58,9 @@ public:
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
 
     const IdentCode &identificationCode() const { return identCode; }
+    // What "diz.ini" said when the last user action (or READ) began, which
+    // all that action derived and showed follows.
+    const RangeSettings &rangeSettings() const { return range; }
 
     // Says an outcome of the program's own in the status bar.
     void showOutcome(const QString &text, bool failure);
@@ -139,6 +143,7 @@ private:
     void showShortcuts();
     void showAbout();
     void showInfoWindow(const QString &name, const QString &title, const QString &text);
+    void takeRangeSettings();
     void sayRangeFileProblems();
     void finishRead(const Exchange::Outcome &outcome);
     void finishWrite(const Exchange::Outcome &outcome);
@@ -211,6 +216,10 @@ private:
     ModemIdentity identity;
     StatusLine *status;
     CommandMenus *menus = nullptr;
+    // "diz.ini" in the working directory, and what it said when the running
+    // (or last) action began.
+    RangeFile rangeFile{QLatin1String(RangeFile::FileName)};
+    RangeSettings range;
     int rangeFileSeen = -1;
     // A configuration the user has seen for the modem on the open port.
     bool configurationSeen = false;

@@ -1,16 +1,17 @@
-// An arbitrary "diz.ini" in the working directory, read by every reader.
+// An arbitrary "diz.ini" in the working directory, read as the window reads it.
 //
-// The input is the file. The calculations read the frame bounds, the ratio,
-// the distance references and the serial timeout for every serial speed;
-// then the window takes one command: a "Serial Data Rate" edit or DEFAULT.
+// The input is the file. The calculations, handed what it says, take the
+// frame bounds, the ratio, the distance references and the serial timeout for
+// every serial speed; then the window takes one command: a "Serial Data Rate"
+// edit or DEFAULT.
 // Checks: the figures are finite; only the table's speeds have a timeout, and
 // every timeout fits the panel's box; the command sets the speed, its
 // timeout and its identification byte (DEFAULT: every device setting back to
 // the start-up one but that timeout); the model holds the serial timeout and
 // frame size the panels show and every other control shows the model or is
 // marked; no byte outside the fields the edits write changes; the WRITE
-// frames carry the model; a refresh changes nothing; and the file is parsed
-// once for all of that: every reader after the first finds it unchanged.
+// frames carry the model; a refresh changes nothing; and the window's
+// actions follow what the file says, as read here.
 
 #include "fuzzsupport.h"
 
@@ -38,21 +39,21 @@ QList<int> allSpeeds()
     return speeds;
 }
 
-void exerciseCalculations(int speed)
+void exerciseCalculations(const RangeSettings &range, int speed)
 {
     using namespace RadioCalc;
-    const int bounds[] = {frameMin(speed), frameMax(speed)};
+    const int bounds[] = {frameMin(range, speed), frameMax(range, speed)};
     for (int syncBits : {16, 28}) {
-        const double ratio = frameRatio(speed, 2, syncBits, 1, 2);
+        const double ratio = frameRatio(range, speed, 2, syncBits, 1, 2);
         (void)ratio; // any number the file holds, NaN included
         for (int frame : bounds) {
-            const int avg = calcAvgRate(speed, 2, syncBits, 1, 2, frame);
+            const int avg = calcAvgRate(range, speed, 2, syncBits, 1, 2, frame);
             FUZZ_CHECK(std::isfinite(frameTime(speed, 2, syncBits, 1, 2, frame, avg)));
         }
     }
     for (int power : {-1, 15}) {
         int percent = -12345;
-        if (!distancePercent(power, calcAvgRate(speed, 2, 16, 1, 2, 16), &percent))
+        if (!distancePercent(range, power, calcAvgRate(range, speed, 2, 16, 1, 2, 16), &percent))
             FUZZ_CHECK(percent == -12345);
     }
 }
@@ -120,7 +121,7 @@ void checkEditsKept(const QByteArray &now, const QByteArray &start)
 void writeRangeFile(const QByteArray &bytes)
 {
     static qint64 inputs = 0;
-    const QString name = QStringLiteral("diz.ini");
+    const QString name = QLatin1String(RangeFile::FileName);
     fuzz::writeFile(name, bytes);
     QFile file(name);
     FUZZ_CHECK(file.open(QIODevice::ReadWrite));
@@ -138,29 +139,23 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Without a range file every input starts from the built-in ranges.
-    QFile::remove(QStringLiteral("diz.ini"));
+    QFile::remove(QLatin1String(RangeFile::FileName));
     fuzz::App &app = fuzz::App::fresh(true);
     const QByteArray start = app.model->image();
 
     writeRangeFile(QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    const int readings = RangeFile::shared().generation();
+    const RangeSettings range = RangeFile(QLatin1String(RangeFile::FileName)).settings();
 
     const QList<int> speeds = allSpeeds();
-    for (int speed : speeds) {
-        // A speed's figures from one look at the file, as a refresh of the window takes its own.
-        const RangeFile::Batch batch;
-        exerciseCalculations(speed);
-    }
+    for (int speed : speeds)
+        exerciseCalculations(range, speed);
 
     // A timeout for every speed of the table, one the panel's box can show,
     // and none for any other speed (the panel then uses its fixed one).
-    {
-        const RangeFile::Batch timeouts;
-        for (int speed : speeds) {
-            const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
-            FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
-            FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeFile::SerialTimeoutHighest));
-        }
+    for (int speed : speeds) {
+        const std::optional<int> timeout = range.serialTimeout(speed);
+        FUZZ_CHECK(timeout.has_value() == (ParamTables::instance()->indexOfSpeed(speed) >= 0));
+        FUZZ_CHECK(!timeout || (*timeout >= 0 && *timeout <= RangeSettings::SerialTimeoutHighest));
     }
 
     // One command per input, chosen by the file's size so that mutations
@@ -182,13 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         defaults[ConfigModel::SerialTimeoutOffset + 1] = char(app.model->serialTimeout() >> 8);
         FUZZ_CHECK(app.model->settingsBlock() == defaults);
     }
-    // The speed gets the file's timeout, or the table's.
-    FUZZ_CHECK(app.model->serialTimeout() == RangeFile::shared().serialTimeout(int(app.model->speed())).value_or(-1));
+    // The command followed the file as it is; the speed gets its timeout, or the table's.
+    FUZZ_CHECK(app.window->rangeSettings() == range);
+    FUZZ_CHECK(app.model->serialTimeout() == range.serialTimeout(int(app.model->speed())).value_or(-1));
     checkShown(app);
     checkEditsKept(app.model->image(), start);
     fuzz::checkWriteFrames(*app.exchange, app.model->image());
     app.refreshUnchanged();
-    // Read once: every lookup since found the file as it was.
-    FUZZ_CHECK(RangeFile::shared().generation() == readings);
+    // The file is as it was, and so is what the window's last action took.
+    FUZZ_CHECK(app.window->rangeSettings() == range);
     return 0;
 }

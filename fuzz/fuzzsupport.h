@@ -401,8 +401,8 @@ inline void checkList(const App &app, const char *name, int index)
 // which the modulation-index boxes keep the index they held.
 inline void checkShowsModel(const App &app, bool afterEdit = false)
 {
-    // The figures expected come from one look at the range file, as the refresh's did.
-    const RangeFile::Batch rangeFileBatch;
+    // The figures expected follow the range file as the window's last action took it.
+    const RangeSettings &range = app.window->rangeSettings();
     const ConfigModel &m = *app.model;
     const ParamTables *tables = ParamTables::instance();
     const int rate = RadioCalc::rateOfWord(m.rateWord());
@@ -492,7 +492,7 @@ inline void checkShowsModel(const App &app, bool afterEdit = false)
     // to 0-100, where there is one (without one the bar stays as it was), on
     // the bar and in the readout beside it.
     int percent = 0;
-    if (RadioCalc::distancePercent(powerIndex, rate, &percent)) {
+    if (RadioCalc::distancePercent(range, powerIndex, rate, &percent)) {
         const W_Progress *gauge = named<W_Progress>(app, QString()).value(0);
         FUZZ_CHECK(gauge);
         const QProgressBar *bar = gauge->findChild<QProgressBar *>();

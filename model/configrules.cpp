@@ -5,7 +5,6 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
-#include "model/rangefile.h"
 #include "model/valuetexts.h"
 
 #include <QtGlobal>
@@ -67,9 +66,10 @@ ConfigRules::Edit::~Edit()
     --rules->depth;
 }
 
-ConfigRules::ConfigRules(ConfigModel *model)
+ConfigRules::ConfigRules(ConfigModel *model, const RangeSettings &range)
     : model(model)
     , tables(ParamTables::instance())
+    , range(range)
     , shown(controlsShowing(*model))
 {
 }
@@ -142,12 +142,12 @@ void ConfigRules::setSerialSpeed(int index)
     showSerialTimeoutFor(speed);
     // The frame-size slider takes the speed's range and moves into it, which
     // is a frame-size edit of its own.
-    const int frame = qBound(int(frameMin(speed)), int(model->frameSize()), int(frameMax(speed)));
+    const int frame = qBound(int(frameMin(range, speed)), int(model->frameSize()), int(frameMax(range, speed)));
     if (frame != model->frameSize())
         setFrameSize(frame);
     showAvgRateFor(model->frameSize());
     // The plan follows the speed even when the average rate came out the same.
-    keepChannelOnPlan(DerivedFigures::planOf(*model));
+    keepChannelOnPlan(DerivedFigures::planOf(range, *model));
 }
 
 void ConfigRules::setFrameSize(int bytes)
@@ -301,7 +301,7 @@ int ConfigRules::serialSpeed() const
 
 void ConfigRules::showAvgRateFor(int frameBytes)
 {
-    const int avg = calcAvgRate(serialSpeed(), model->preambleBytes(), model->syncBits(), FrameStartUnits,
+    const int avg = calcAvgRate(range, serialSpeed(), model->preambleBytes(), model->syncBits(), FrameStartUnits,
                                 FrameGuardUnits, frameBytes);
     if (take(&shown.avgRate, AvgRateRange, avg))
         setAvgRate(shown.avgRate);
@@ -318,7 +318,7 @@ void ConfigRules::deriveDeviation(double modulationIndex)
 
 void ConfigRules::fitRxFilter()
 {
-    const RxFilterChoice plan = DerivedFigures::planOf(*model);
+    const RxFilterChoice plan = DerivedFigures::planOf(range, *model);
     model->setRxBw(plan.rxBw);
     keepChannelOnPlan(plan);
 }
@@ -352,7 +352,7 @@ double ConfigRules::modulationIndexForRates() const
 void ConfigRules::showSerialTimeoutFor(int speed)
 {
     // Only table speeds come here, and the range file or the table knows each.
-    const std::optional<int> timeout = RangeFile::shared().serialTimeout(speed);
+    const std::optional<int> timeout = range.serialTimeout(speed);
     if (timeout && take(&shown.serialTimeout, SerialTimeoutRange, *timeout))
         setSerialTimeout(shown.serialTimeout);
 }

@@ -2,6 +2,7 @@
 #define CONFIGRULES_H
 
 #include "model/radiocalc.h"
+#include "model/rangesettings.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ class ParamTables;
 // having a window. Each edit starts from controls that show the model as it
 // stands; edits made from inside an edit (DEFAULT, derived values) carry the
 // controls on, as nested reports in the window do.
+//
+// What the range file said is handed in (RangeSettings): its owner takes it
+// once per user action, so that all one edit derives follows one reading.
 class ConfigRules
 {
 public:
@@ -68,9 +72,12 @@ public:
     // infinite for a rate word of 0.
     static double modulationIndexOf(const ConfigModel &model);
 
-    explicit ConfigRules(ConfigModel *model);
+    ConfigRules(ConfigModel *model, const RangeSettings &range);
 
     const Controls &controls() const { return shown; }
+    // The range file the edits from now on follow.
+    void setRangeSettings(const RangeSettings &range) { this->range = range; }
+    const RangeSettings &rangeSettings() const { return range; }
 
     // Device settings, stored as given.
     void setTestAddress(int address);
@@ -141,6 +148,7 @@ private:
 
     ConfigModel *model;
     const ParamTables *tables;
+    RangeSettings range;
     Controls shown;
     int depth = 0;
 };

@@ -23,9 +23,9 @@ qint64 DerivedFigures::frequencyKHzOf(const ConfigModel &model)
     return qint64(model.frequencyMHz()) * 1000 + kHz;
 }
 
-RxFilterChoice DerivedFigures::planOf(const ConfigModel &model)
+RxFilterChoice DerivedFigures::planOf(const RangeSettings &range, const ConfigModel &model)
 {
-    const int planRate = calcAvgRate(serialSpeedOf(model), ConfigRules::PreambleBytes, PlanSyncBits,
+    const int planRate = calcAvgRate(range, serialSpeedOf(model), ConfigRules::PreambleBytes, PlanSyncBits,
                                      FrameStartUnits, FrameGuardUnits, model.frameSize());
     return chooseRxFilter(maxBandwidth(planRate));
 }
@@ -43,7 +43,8 @@ QStringList DerivedFigures::channelLabels() const
     return labels;
 }
 
-DerivedFigures DerivedFigures::of(const ConfigModel &model, std::optional<double> chosenModulationIndex)
+DerivedFigures DerivedFigures::of(const RangeSettings &range, const ConfigModel &model,
+                                  std::optional<double> chosenModulationIndex)
 {
     const ParamTables *tables = ParamTables::instance();
     const int speed = serialSpeedOf(model);
@@ -53,7 +54,7 @@ DerivedFigures DerivedFigures::of(const ConfigModel &model, std::optional<double
 
     DerivedFigures f;
     f.radioRate = rateOfWord(model.rateWord());
-    f.avgRateNeeded = calcAvgRate(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame);
+    f.avgRateNeeded = calcAvgRate(range, speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame);
     f.frameTimeMs = frameTime(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame, f.radioRate);
     f.signalBandHz = signalBand(model.deviationSteps() * DeviationStepHz, f.radioRate);
     f.modulationIndex = ConfigRules::modulationIndexOf(model);
@@ -62,10 +63,10 @@ DerivedFigures DerivedFigures::of(const ConfigModel &model, std::optional<double
     int percent = 0;
     // Beyond the two reference rates the estimate leaves 0-100; the gauge
     // holds its end rather than a figure it cannot show.
-    if (RadioCalc::distancePercent(f.powerIndex, f.radioRate, &percent))
+    if (RadioCalc::distancePercent(range, f.powerIndex, f.radioRate, &percent))
         f.distancePercent = qBound(DistanceLowest, percent, DistanceHighest);
 
-    f.plan = planOf(model);
+    f.plan = planOf(range, model);
     f.channels = ParamTables::channelPlan(f.plan.channels, f.plan.spacingKHz);
     f.channelLabel = channelLabelOf(model);
     for (int i = 0; i < f.channels.size() && f.channelIndex < 0; ++i)

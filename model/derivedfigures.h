@@ -12,9 +12,11 @@
 #include <optional>
 
 class ConfigModel;
+struct RangeSettings;
 
 // The figures the configurator shows for a configuration beside its fields,
-// each computed as the window computes it when it shows the configuration.
+// each computed as the window computes it when it shows the configuration,
+// for what the range file said (RangeSettings).
 struct DerivedFigures {
     // Serial-speed index, frame size, synchronisation bits, modulation index
     // x 10 and channel index, each cut to a byte (255 for "none").
@@ -39,11 +41,12 @@ struct DerivedFigures {
 
     // `chosenModulationIndex`: the index the boxes keep after the user chose
     // it, which the identification code carries in place of the model's.
-    static DerivedFigures of(const ConfigModel &model, std::optional<double> chosenModulationIndex = std::nullopt);
+    static DerivedFigures of(const RangeSettings &range, const ConfigModel &model,
+                             std::optional<double> chosenModulationIndex = std::nullopt);
     // The plan's channel labels, in order.
     QStringList channelLabels() const;
     // The RX filter and channel plan the model's serial speed and frame size call for.
-    static RadioCalc::RxFilterChoice planOf(const ConfigModel &model);
+    static RadioCalc::RxFilterChoice planOf(const RangeSettings &range, const ConfigModel &model);
     // The model's frequency to the nearest kHz, as the channel buttons name it.
     static qint64 frequencyKHzOf(const ConfigModel &model);
     // The model's frequency as a channel label: "868.750 MHz".

@@ -1,7 +1,7 @@
 #include "model/radiocalc.h"
 
 #include "model/logging.h"
-#include "model/rangefile.h"
+#include "model/rangesettings.h"
 #include "model/valuetexts.h"
 
 #include <cmath>
@@ -79,9 +79,9 @@ int rateOfWord(quint32 rateWord)
     return toIntClamped(std::floor(double(scaled) / double(RateWordScale) + 0.5));
 }
 
-double frameRatio(int speed, int preamble, int syncBits, int a, int b)
+double frameRatio(const RangeSettings &range, int speed, int preamble, int syncBits, int a, int b)
 {
-    return RangeFile::shared().ratio(speed, preamble, syncBits, a, b);
+    return range.ratio(speed, preamble, syncBits, a, b);
 }
 
 double avgRateWith(double correction, int speed, int preamble, int syncBits, int a, int b, int frameBytes)
@@ -101,11 +101,12 @@ RateFit rateFit(double avgRate)
     return avgRate > double(highestRate()) ? RateFit::TooLarge : RateFit::Fits;
 }
 
-int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes)
+int calcAvgRate(const RangeSettings &range, int speed, int preamble, int syncBits, int a, int b,
+                int frameBytes)
 {
     if (speed <= 0 || frameBytes <= 0)
         return 0;
-    const double q = frameRatio(speed, preamble, syncBits, a, b);
+    const double q = frameRatio(range, speed, preamble, syncBits, a, b);
     const int result = toIntClamped(avgRateWith(q, speed, preamble, syncBits, a, b, frameBytes));
     qCDebug(lcWindow) << "average rate: correction" << q << "radio bits"
                       << radioBitsPerFrame(preamble, syncBits, a, b, frameBytes) << "->" << result;
@@ -157,24 +158,23 @@ int signalBand(int deviationHz, int rate)
     return toIntClamped((deviationHz + rate * 0.5) * BandwidthFactor);
 }
 
-// The range file keeps the bounds within 1..255.
-quint8 frameMin(int speed)
+// The range file's reader keeps the bounds within 1..255.
+quint8 frameMin(const RangeSettings &range, int speed)
 {
-    return quint8(RangeFile::shared().frameMin(speed));
+    return quint8(range.frameMin(speed));
 }
 
-quint8 frameMax(int speed)
+quint8 frameMax(const RangeSettings &range, int speed)
 {
-    return quint8(RangeFile::shared().frameMax(speed));
+    return quint8(range.frameMax(speed));
 }
 
-bool distancePercent(int powerIndex, int avgRate, int *percent)
+bool distancePercent(const RangeSettings &range, int powerIndex, int avgRate, int *percent)
 {
     if (avgRate <= 0)
         return false;
-    RangeFile &file = RangeFile::shared();
-    const int ra = calcAvgRate(RangeFile::SlowReferenceSpeed, 2, 16, 1, 2, file.slowReferenceFrame());
-    const int rb = calcAvgRate(RangeFile::FastReferenceSpeed, 2, 28, 1, 2, file.fastReferenceFrame());
+    const int ra = calcAvgRate(range, RangeSettings::SlowReferenceSpeed, 2, 16, 1, 2, range.slowReferenceFrame());
+    const int rb = calcAvgRate(range, RangeSettings::FastReferenceSpeed, 2, 28, 1, 2, range.fastReferenceFrame());
     if (ra <= 0 || rb <= 0 || ra == rb)
         return false;
     const double q = (std::log(double(avgRate)) - std::log(double(ra)))

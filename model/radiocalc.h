@@ -3,9 +3,14 @@
 
 #include <QtGlobal>
 
+struct RangeSettings;
+
 // The radio figures the configurator derives from the edited values. The
-// corrections come from the range file "diz.ini" in the working directory
-// (model/rangefile.h), which drops the values it cannot use.
+// figures the range file tunes take what it said as their first argument
+// (RangeSettings, read by model/rangefile.h), ahead of the configurator's own
+// arguments in their usual order: calcAvgRate(range, speed, preamble,
+// syncBits, a, b, frameBytes) is calcAvgRate(speed, preamble, syncBits, a, b,
+// frameBytes) for that range file. frameTime() reads no file and has none.
 namespace RadioCalc {
 
 // The receiver filters the configurator chooses among: the narrowest this
@@ -36,10 +41,10 @@ int rateOfWord(quint32 rateWord);
 
 // Correction Q from the range file's "Ratio" group, of either sign; 0 when
 // absent or rejected.
-double frameRatio(int speed, int preamble, int syncBits, int a, int b);
+double frameRatio(const RangeSettings &range, int speed, int preamble, int syncBits, int a, int b);
 // Average radio rate needed to carry a serial stream of `speed` in frames of
 // `frameBytes`; 0 when the speed or the frame size is 0 or less.
-int calcAvgRate(int speed, int preamble, int syncBits, int a, int b, int frameBytes);
+int calcAvgRate(const RangeSettings &range, int speed, int preamble, int syncBits, int a, int b, int frameBytes);
 // The same with a given correction, before it becomes an int: may be 0 or
 // less, above highestRate(), infinite or NaN for a correction of the wrong
 // size. 0 when the speed or the frame size is 0 or less.
@@ -68,13 +73,13 @@ int signalBand(int deviationHz, int rate);
 
 // Frame-size bounds for a serial speed from the range file, 1 to 255 with the
 // minimum no larger than the maximum; 1 and 50 when absent or rejected.
-quint8 frameMin(int speed);
-quint8 frameMax(int speed);
+quint8 frameMin(const RangeSettings &range, int speed);
+quint8 frameMax(const RangeSettings &range, int speed);
 
 // "Distance %" estimate for a power index (0-15, or -1 when unknown) and an
 // average rate. Returns false, leaving `percent` alone, when no estimate can be
 // made (no rate, or reference rates that are not positive and distinct).
-bool distancePercent(int powerIndex, int avgRate, int *percent);
+bool distancePercent(const RangeSettings &range, int powerIndex, int avgRate, int *percent);
 
 } // namespace RadioCalc
 

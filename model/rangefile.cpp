@@ -20,8 +20,6 @@ const QString SerialTimeoutGroup = QStringLiteral("Serial Timeout");
 const QString MinSuffix = QStringLiteral("_min");
 const QString MaxSuffix = QStringLiteral("_max");
 
-constexpr double DefaultRatio = 0;
-
 QString frameKey(int speed, const QString &suffix)
 {
     return QString::number(speed) + suffix;
@@ -88,12 +86,12 @@ QString clamped(const QString &file, const QString &group, const QString &key, c
 QString frameDefaultText(const QString &key)
 {
     const bool isMin = key.endsWith(MinSuffix);
-    const QString bound = QString::number(isMin ? RangeFile::DefaultFrameMin : RangeFile::DefaultFrameMax);
+    const QString bound = QString::number(isMin ? RangeSettings::DefaultFrameMin : RangeSettings::DefaultFrameMax);
     int reference = 0;
-    if (key == frameKey(RangeFile::SlowReferenceSpeed, MaxSuffix))
-        reference = RangeFile::SlowReferenceFrame;
-    else if (key == frameKey(RangeFile::FastReferenceSpeed, MinSuffix))
-        reference = RangeFile::FastReferenceFrame;
+    if (key == frameKey(RangeSettings::SlowReferenceSpeed, MaxSuffix))
+        reference = RangeSettings::SlowReferenceFrame;
+    else if (key == frameKey(RangeSettings::FastReferenceSpeed, MinSuffix))
+        reference = RangeSettings::FastReferenceFrame;
     return reference ? QStringLiteral("%1 (%2 in the distance estimate)").arg(bound).arg(reference) : bound;
 }
 
@@ -128,18 +126,12 @@ bool RangeFile::Stamp::operator==(const Stamp &other) const
 
 RangeFile::RangeFile(const QString &fileName) : fileName(fileName) {}
 
-RangeFile &RangeFile::shared()
-{
-    static RangeFile file(QStringLiteral("diz.ini"));
-    return file;
-}
-
 RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
     Stamp stamp;
-    // A new working directory means another file. Every lookup makes a stamp,
-    // so the path is put together plainly rather than cleaned as
+    // A new working directory means another file. Every value taken makes a
+    // stamp, so the path is put together plainly rather than cleaned as
     // absoluteFilePath() would: that was most of a lookup's time.
     stamp.path = info.isRelative() ? QDir::currentPath() + QLatin1Char('/') + fileName : fileName;
     stamp.exists = info.isFile();
@@ -150,39 +142,25 @@ RangeFile::Stamp RangeFile::stampOf(const QString &fileName)
     return stamp;
 }
 
-RangeFile::Batch::Batch(RangeFile &file) : file(file)
+RangeSettings RangeFile::settings()
 {
-    if (file.batches++ == 0)
-        file.lookedInBatch = false;
-}
-
-RangeFile::Batch::~Batch()
-{
-    --file.batches;
-}
-
-void RangeFile::refresh()
-{
-    if (batches > 0) {
-        if (lookedInBatch)
-            return;
-        lookedInBatch = true;
-    }
     const Stamp now = stampOf(fileName);
     if (stamp && *stamp == now)
-        return;
+        return last;
     stamp = now;
-    values = read(now);
-    ++readings;
-    for (const QString &problem : qAsConst(values.problems))
+    last = read(now);
+    ++readingCount;
+    for (const QString &problem : qAsConst(last.problems))
         qCWarning(lcApp).noquote() << problem;
+    return last;
 }
 
-RangeFile::Values RangeFile::read(const Stamp &stamp) const
+RangeSettings RangeFile::read(const Stamp &stamp) const
 {
-    Values v;
+    RangeSettings v;
     if (!stamp.exists)
-        return v;
+        return v; // no range file
+    v.source = fileName;
     if (stamp.size > MaxBytes) {
         v.problems << QStringLiteral("%1 is %2, larger than %3; ignored, using the built-in values")
                           .arg(fileName, sizeText(stamp.size), sizeText(MaxBytes));
@@ -202,7 +180,7 @@ RangeFile::Values RangeFile::read(const Stamp &stamp) const
     return v;
 }
 
-void RangeFile::readFrames(QSettings &ini, Values &v) const
+void RangeFile::readFrames(QSettings &ini, RangeSettings &v) const
 {
     QHash<QString, int> frames;
     ini.beginGroup(FramesGroup);
@@ -217,7 +195,8 @@ void RangeFile::readFrames(QSettings &ini, Values &v) const
                                    frameDefaultText(key));
             continue;
         }
-        const int size = int(qBound<qint64>(FrameSizeLowest, *number, FrameSizeHighest));
+        const int size =
+            int(qBound<qint64>(RangeSettings::FrameSizeLowest, *number, RangeSettings::FrameSizeHighest));
         if (size != *number)
             v.problems << clamped(fileName, FramesGroup, key, value, size, *number < size);
         frames.insert(key, size);
@@ -246,7 +225,7 @@ void RangeFile::fixInvertedBounds(const QString &minKey, QHash<QString, int> &fr
     const QString maxKey = minKey.chopped(MinSuffix.size()) + MaxSuffix;
     const auto max = frames.constFind(maxKey);
     const bool fileMax = max != frames.constEnd();
-    const int maxValue = fileMax ? *max : DefaultFrameMax;
+    const int maxValue = fileMax ? *max : RangeSettings::DefaultFrameMax;
     if (*min <= maxValue)
         return;
     problems << QStringLiteral("%1: %2/%3 = %4 is above %5 = %6%7; using %6 for both")
@@ -255,7 +234,7 @@ void RangeFile::fixInvertedBounds(const QString &minKey, QHash<QString, int> &fr
     frames.insert(minKey, maxValue);
 }
 
-void RangeFile::readRatios(QSettings &ini, Values &v) const
+void RangeFile::readRatios(QSettings &ini, RangeSettings &v) const
 {
     ini.beginGroup(RatioGroup);
     for (const QString &key : ini.childKeys()) {
@@ -265,7 +244,7 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
         const std::optional<double> q = finiteNumber(value);
         if (!q) {
             v.problems << rejected(fileName, RatioGroup, key, value, QStringLiteral("a finite number"),
-                                   QString::number(DefaultRatio));
+                                   QString::number(RangeSettings::DefaultRatio));
             continue;
         }
         // Asked for as five whole numbers written plainly; any other key is never asked for.
@@ -295,18 +274,18 @@ void RangeFile::readRatios(QSettings &ini, Values &v) const
 // rate grows with a positive correction and falls with a negative one the
 // smaller the frame, but not in step, so each size is tried.
 QString RangeFile::ratioProblem(const QString &key, const QVariant &value, const RatioKey &numbers, double q,
-                                const Values &v) const
+                                const RangeSettings &v) const
 {
     const int speed = numbers[0];
     if (speed <= 0)
         return QString(); // no average rate is computed for it
     QList<int> frames;
-    for (int f = v.frameMins.value(speed, DefaultFrameMin); f <= v.frameMaxes.value(speed, DefaultFrameMax); ++f)
+    for (int f = v.frameMin(speed); f <= v.frameMax(speed); ++f)
         frames << f;
-    if (speed == SlowReferenceSpeed)
-        frames << v.frameMaxes.value(speed, SlowReferenceFrame);
-    if (speed == FastReferenceSpeed)
-        frames << v.frameMins.value(speed, FastReferenceFrame);
+    if (speed == RangeSettings::SlowReferenceSpeed)
+        frames << v.slowReferenceFrame();
+    if (speed == RangeSettings::FastReferenceSpeed)
+        frames << v.fastReferenceFrame();
     for (int frame : qAsConst(frames)) {
         const double rate = RadioCalc::avgRateWith(q, speed, numbers[1], numbers[2], numbers[3], numbers[4], frame);
         const RadioCalc::RateFit fit = RadioCalc::rateFit(rate);
@@ -318,12 +297,12 @@ QString RangeFile::ratioProblem(const QString &key, const QVariant &value, const
         return QStringLiteral("%1: %2/%3 = %4 makes the average rate %5 at a frame size of %6; using %7")
             .arg(fileName, RatioGroup, key, shown(value), outcome)
             .arg(frame)
-            .arg(DefaultRatio);
+            .arg(RangeSettings::DefaultRatio);
     }
     return QString();
 }
 
-void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
+void RangeFile::readSerialTimeouts(QSettings &ini, RangeSettings &v) const
 {
     ini.beginGroup(SerialTimeoutGroup);
     for (const QString &key : ini.childKeys()) {
@@ -337,73 +316,10 @@ void RangeFile::readSerialTimeouts(QSettings &ini, Values &v) const
                                    QStringLiteral("a whole number of 0 or more"), QString::number(*fallback));
             continue;
         }
-        if (*number > SerialTimeoutHighest)
-            v.problems << clamped(fileName, SerialTimeoutGroup, key, value, SerialTimeoutHighest, false);
+        if (*number > RangeSettings::SerialTimeoutHighest)
+            v.problems << clamped(fileName, SerialTimeoutGroup, key, value, RangeSettings::SerialTimeoutHighest, false);
         // A speed written plainly, as tableTimeout() found.
-        v.serialTimeouts.insert(key.toInt(), int(qMin<qint64>(*number, SerialTimeoutHighest)));
+        v.serialTimeouts.insert(key.toInt(), int(qMin<qint64>(*number, RangeSettings::SerialTimeoutHighest)));
     }
     ini.endGroup();
-}
-
-int RangeFile::frameMin(int speed)
-{
-    refresh();
-    return values.frameMins.value(speed, DefaultFrameMin);
-}
-
-int RangeFile::frameMax(int speed)
-{
-    refresh();
-    return values.frameMaxes.value(speed, DefaultFrameMax);
-}
-
-int RangeFile::slowReferenceFrame()
-{
-    refresh();
-    return values.frameMaxes.value(SlowReferenceSpeed, SlowReferenceFrame);
-}
-
-int RangeFile::fastReferenceFrame()
-{
-    refresh();
-    return values.frameMins.value(FastReferenceSpeed, FastReferenceFrame);
-}
-
-double RangeFile::ratio(int speed, int preamble, int syncBits, int a, int b)
-{
-    refresh();
-    const auto found = values.ratios.find(RatioKey{speed, preamble, syncBits, a, b});
-    return found == values.ratios.end() ? DefaultRatio : found->second;
-}
-
-std::optional<int> RangeFile::serialTimeout(int speed)
-{
-    const ParamTables *tables = ParamTables::instance();
-    const int index = tables->indexOfSpeed(speed);
-    if (index < 0)
-        return std::nullopt;
-    refresh();
-    return values.serialTimeouts.value(speed, tables->serialSpeeds.at(index).serialTimeout);
-}
-
-QStringList RangeFile::problems()
-{
-    refresh();
-    return values.problems;
-}
-
-int RangeFile::generation()
-{
-    refresh();
-    return readings;
-}
-
-QStringList rangeFileProblems()
-{
-    return RangeFile::shared().problems();
-}
-
-int rangeFileGeneration()
-{
-    return RangeFile::shared().generation();
 }

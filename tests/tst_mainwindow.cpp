@@ -73,6 +73,7 @@ private slots:
     void saveWritesModelInBlockOrder();
     void shortFileLoadsOnlyWholeBlocks();
     void missingOrCancelledFileChangesNothing();
+    void rangeFileEditCountsFromTheNextAction();
 
 private:
     template <typename T>
@@ -662,6 +663,43 @@ void TstMainWindow::missingOrCancelledFileChangesNothing()
     invokeInt("Save Settings", 0);
     QCOMPARE(model->settingsBlock() + model->radioSetupBlock() + model->fsBlock(), before);
     QVERIFY(QDir(workDir->path()).entryList({QStringLiteral("*.diz")}).isEmpty());
+}
+
+// "diz.ini" changed while the window runs is taken at the next action, and
+// its problems are said once for each new reading, not at every action.
+void TstMainWindow::rangeFileEditCountsFromTheNextAction()
+{
+    auto *status = window->findChild<QLabel *>(QStringLiteral("status"));
+    auto *slider = window->findChild<QSlider *>();
+    QVERIFY(status && slider);
+    const QString problem = QStringLiteral("diz.ini: Frames/9600_min = x is not a whole number; using 1");
+    QVERIFY(writeFile(workDir->filePath(QStringLiteral("diz.ini")), "[Frames]\n9600_min=x\n9600_max=30\n"));
+    QCOMPARE(window->rangeSettings().problems, QStringList()); // nothing taken since the start
+
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
+    invokeInt("Serial Data Rate", 3); // 9600 bit/s
+    QCOMPARE(slider->maximum(), 30);
+    QCOMPARE(window->rangeSettings().problems, QStringList{problem});
+    QCOMPARE(status->text(), problem);
+
+    // Another outcome, then actions on the unchanged file: said once is enough.
+    promptAnswer = workDir->filePath(QStringLiteral("absent.diz"));
+    invokeInt("Open Settings", 0);
+    const QString said = status->text();
+    QVERIFY(said.startsWith(QStringLiteral("Not a settings file")));
+    invokeInt("Test address", 5);
+    invokeInt("Serial Data Rate", 3);
+    QCOMPARE(status->text(), said);
+
+    // Mended (and a byte longer, whatever the clock grain of its time), the
+    // file counts from the next action, with nothing to say.
+    QVERIFY(writeFile(workDir->filePath(QStringLiteral("diz.ini")), "[Frames]\n9600_min=2\n9600_max=100\n"));
+    QCOMPARE(slider->maximum(), 30);
+    invokeInt("Test address", 6);
+    QCOMPARE(slider->maximum(), 100);
+    QCOMPARE(slider->minimum(), 2);
+    QCOMPARE(window->rangeSettings().problems, QStringList());
+    QCOMPARE(status->text(), said);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -1,26 +1,14 @@
 #include "model/radiocalc.h"
-#include "support/workdir.h"
+#include "support/rangefiles.h"
 
 #include <QtTest>
 
 using namespace RadioCalc;
 
-namespace {
-
-void writeRangeFile(const QByteArray &text)
-{
-    QVERIFY(writeFile(QStringLiteral("diz.ini"), text));
-}
-
-} // namespace
-
 class TstRadioCalc : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { workDir.reset(new TempWorkDir); }
-    void cleanup() { workDir.reset(); }
-
     void rateWords_data();
     void rateWords();
     void rateWordEdges();
@@ -35,9 +23,6 @@ private slots:
     void frameBoundsFromRangeFile();
     void distance();
     void distanceNeedsDistinctReferences();
-
-private:
-    QScopedPointer<TempWorkDir> workDir;
 };
 
 void TstRadioCalc::rateWords_data()
@@ -89,20 +74,21 @@ void TstRadioCalc::avgRate()
     QFETCH(int, speed);
     QFETCH(int, frame);
     QFETCH(int, expected);
-    QCOMPARE(calcAvgRate(speed, 2, 16, 1, 2, frame), expected);
+    QCOMPARE(calcAvgRate(NoRangeFile, speed, 2, 16, 1, 2, frame), expected);
 }
 
 void TstRadioCalc::ratioKeyChangesAvgRate()
 {
-    writeRangeFile("[Ratio]\n19200_2_16_1_2=0.016\n");
-    QCOMPARE(frameRatio(19200, 2, 16, 1, 2), 0.016);
+    const RangeSettings range = rangeSettingsOf("[Ratio]\n19200_2_16_1_2=0.016\n");
+    QCOMPARE(frameRatio(range, 19200, 2, 16, 1, 2), 0.016);
     // X = 198/19200 + 0.016/16 = 0.0113125; Y = X * 120 = 1.3575; 1.3575 * 19200 = 26064
-    QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 26064);
-    QCOMPARE(calcAvgRate(19200, 2, 18, 1, 2, 16), 24060); // another key: no correction
+    QCOMPARE(calcAvgRate(range, 19200, 2, 16, 1, 2, 16), 26064);
+    QCOMPARE(calcAvgRate(range, 19200, 2, 18, 1, 2, 16), 24060); // another key: no correction
+    QCOMPARE(calcAvgRate(NoRangeFile, 19200, 2, 16, 1, 2, 16), 23760);
 
-    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Ratio/19200_2_16_1_2 = not a number is not a finite number; using 0");
-    writeRangeFile("[Ratio]\n19200_2_16_1_2=not a number\n");
-    QCOMPARE(calcAvgRate(19200, 2, 16, 1, 2, 16), 23760);
+    expectRangeProblem("Ratio/19200_2_16_1_2 = not a number is not a finite number; using 0");
+    const RangeSettings rejected = rangeSettingsOf("[Ratio]\n19200_2_16_1_2=not a number\n");
+    QCOMPARE(calcAvgRate(rejected, 19200, 2, 16, 1, 2, 16), 23760);
 }
 
 void TstRadioCalc::frameTimes_data()
@@ -168,33 +154,33 @@ void TstRadioCalc::rxFilter()
 // largest frame size, 255, rather than cut to 44.
 void TstRadioCalc::frameBoundsFromRangeFile()
 {
-    QCOMPARE(frameMin(19200), quint8(1));
-    QCOMPARE(frameMax(19200), quint8(50));
-    QTest::ignoreMessage(QtWarningMsg, "diz.ini: Frames/19200_max = 300 is above 255; using 255");
-    writeRangeFile("[Frames]\n19200_max=300\n19200_min=4\n9600_max=255\n");
-    QCOMPARE(frameMax(19200), quint8(255));
-    QCOMPARE(frameMin(19200), quint8(4));
-    QCOMPARE(frameMax(9600), quint8(255));
-    QCOMPARE(frameMin(9600), quint8(1));
+    QCOMPARE(frameMin(NoRangeFile, 19200), quint8(1));
+    QCOMPARE(frameMax(NoRangeFile, 19200), quint8(50));
+    expectRangeProblem("Frames/19200_max = 300 is above 255; using 255");
+    const RangeSettings range = rangeSettingsOf("[Frames]\n19200_max=300\n19200_min=4\n9600_max=255\n");
+    QCOMPARE(frameMax(range, 19200), quint8(255));
+    QCOMPARE(frameMin(range, 19200), quint8(4));
+    QCOMPARE(frameMax(range, 9600), quint8(255));
+    QCOMPARE(frameMin(range, 9600), quint8(1));
 }
 
 void TstRadioCalc::distance()
 {
     // References without a range file: Ra = calcAvgRate(1200, 2, 16, 1, 2, 3), Rb = calcAvgRate(115200, 2, 28, 1, 2, 13).
-    const int ra = calcAvgRate(1200, 2, 16, 1, 2, 3);
-    const int rb = calcAvgRate(115200, 2, 28, 1, 2, 13);
+    const int ra = calcAvgRate(NoRangeFile, 1200, 2, 16, 1, 2, 3);
+    const int rb = calcAvgRate(NoRangeFile, 115200, 2, 28, 1, 2, 13);
     int percent = -1;
-    QVERIFY(distancePercent(15, ra, &percent));
+    QVERIFY(distancePercent(NoRangeFile, 15, ra, &percent));
     QCOMPARE(percent, 100);
-    QVERIFY(distancePercent(15, rb, &percent));
+    QVERIFY(distancePercent(NoRangeFile, 15, rb, &percent));
     QCOMPARE(percent, 50);
-    QVERIFY(distancePercent(-1, ra, &percent));
+    QVERIFY(distancePercent(NoRangeFile, -1, ra, &percent));
     QCOMPARE(percent, 50);
-    QVERIFY(distancePercent(-1, rb * 4, &percent));
+    QVERIFY(distancePercent(NoRangeFile, -1, rb * 4, &percent));
     QVERIFY(percent < 0);
 
     percent = 77;
-    QVERIFY(!distancePercent(15, 0, &percent));
+    QVERIFY(!distancePercent(NoRangeFile, 15, 0, &percent));
     QCOMPARE(percent, 77);
 }
 
@@ -203,11 +189,13 @@ void TstRadioCalc::distance()
 // Ra = (94 + 5.765 * 1200 / 3) * 1200 / 30 = 96000.
 void TstRadioCalc::distanceNeedsDistinctReferences()
 {
-    writeRangeFile("[Frames]\n115200_min=255\n115200_max=255\n[Ratio]\n1200_2_16_1_2=5.765\n");
-    QCOMPARE(calcAvgRate(1200, 2, 16, 1, 2, 3), 96000);
-    QCOMPARE(calcAvgRate(115200, 2, 28, 1, 2, 255), 96000);
+    const RangeSettings range =
+        rangeSettingsOf("[Frames]\n115200_min=255\n115200_max=255\n[Ratio]\n1200_2_16_1_2=5.765\n");
+    QCOMPARE(range.problems, QStringList());
+    QCOMPARE(calcAvgRate(range, 1200, 2, 16, 1, 2, 3), 96000);
+    QCOMPARE(calcAvgRate(range, 115200, 2, 28, 1, 2, 255), 96000);
     int percent = 77;
-    QVERIFY(!distancePercent(15, 23760, &percent));
+    QVERIFY(!distancePercent(range, 15, 23760, &percent));
     QCOMPARE(percent, 77);
 }
 

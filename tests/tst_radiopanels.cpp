@@ -1,6 +1,6 @@
 #include "support/channels.h"
 #include "support/clicks.h"
-#include "support/workdir.h"
+#include "support/rangefiles.h"
 
 #include "widgets/customslider.h"
 #include "widgets/devicemark.h"
@@ -373,11 +373,10 @@ void TstRadioPanels::serialTimeoutForBaud()
     QFETCH(int, timeout);
     QFETCH(bool, unknown);
 
-    TempWorkDir dir;
-    if (!ini.isEmpty())
-        QVERIFY(writeFile(dir.filePath("diz.ini"), ini));
+    const RangeSettings range = ini.isEmpty() ? NoRangeFile : rangeSettingsOf(ini);
     W_Radio radio;
     radio.connectControls();
+    radio.commonPanel()->setRangeSettings(range);
     QSignalSpy spy(&radio, qOverload<QString, int>(&W_QWidget::sgValueChange));
     if (unknown) {
         // Once through the radio panel, once asked directly below.

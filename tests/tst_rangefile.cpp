@@ -41,11 +41,12 @@ QByteArray paddedIni(int size)
     return text;
 }
 
-// The serial timeout the radio panel shows for a speed; -1 when its answer and
-// its box disagree.
-int shownSerialTimeout(quint32 speed)
+// The serial timeout the radio panel shows for a speed, handed the range
+// file's value; -1 when its answer and its box disagree.
+int shownSerialTimeout(const RangeSettings &range, quint32 speed)
 {
     W_RadioCommonLeft panel;
+    panel.setRangeSettings(range);
     const quint32 answer = panel.serialTimeoutForBaud(speed);
     const QSpinBox *box = panel.findChild<QSpinBox *>(QStringLiteral("Serial Timeout"));
     return box && quint32(box->value()) == answer ? box->value() : -1;
@@ -53,32 +54,34 @@ int shownSerialTimeout(quint32 speed)
 
 // Every figure the range file tunes, as the program uses it, with its value
 // when the file does not tune it.
+using Range = const RangeSettings &;
 struct Reading {
     const char *name;
-    double (*read)();
+    double (*read)(Range range);
     double builtIn;
 };
 const Reading Readings[] = {
-    {"frame min 19200", [] { return double(RadioCalc::frameMin(19200)); }, 1},
-    {"frame max 19200", [] { return double(RadioCalc::frameMax(19200)); }, 50},
-    {"frame min 115200", [] { return double(RadioCalc::frameMin(115200)); }, 1},
-    {"slow reference frame", [] { return double(RangeFile::shared().slowReferenceFrame()); }, 3},
-    {"fast reference frame", [] { return double(RangeFile::shared().fastReferenceFrame()); }, 13},
+    {"frame min 19200", [](Range r) { return double(RadioCalc::frameMin(r, 19200)); }, 1},
+    {"frame max 19200", [](Range r) { return double(RadioCalc::frameMax(r, 19200)); }, 50},
+    {"frame min 115200", [](Range r) { return double(RadioCalc::frameMin(r, 115200)); }, 1},
+    {"slow reference frame", [](Range r) { return double(r.slowReferenceFrame()); }, 3},
+    {"fast reference frame", [](Range r) { return double(r.fastReferenceFrame()); }, 13},
     // 100 % only while the slow reference is 1200 bit/s in frames of 3 bytes.
     {"distance at 3760 bit/s",
-     [] {
+     [](Range r) {
          int percent = -1;
-         return RadioCalc::distancePercent(15, 3760, &percent) ? double(percent) : -1.0;
+         return RadioCalc::distancePercent(r, 15, 3760, &percent) ? double(percent) : -1.0;
      },
      100},
     // 23760 without a correction; 26064 with 0.016.
-    {"avg rate 19200/16", [] { return double(RadioCalc::calcAvgRate(19200, 2, 16, 1, 2, 16)); }, 23760},
+    {"avg rate 19200/16", [](Range r) { return double(RadioCalc::calcAvgRate(r, 19200, 2, 16, 1, 2, 16)); }, 23760},
     // DEFAULT's: 16-byte frames at 19200 bit/s with 22 synchronisation bits.
-    {"avg rate 19200/16, 22 sync bits", [] { return double(RadioCalc::calcAvgRate(19200, 2, 22, 1, 2, 16)); }, 24660},
+    {"avg rate 19200/16, 22 sync bits",
+     [](Range r) { return double(RadioCalc::calcAvgRate(r, 19200, 2, 22, 1, 2, 16)); }, 24660},
     // The distance estimate's slowest reference, frames of 3 bytes at 1200 bit/s.
-    {"avg rate 1200/3", [] { return double(RadioCalc::calcAvgRate(1200, 2, 16, 1, 2, 3)); }, 3760},
-    {"serial timeout 9600", [] { return double(shownSerialTimeout(9600)); }, 214},
-    {"serial timeout 57600", [] { return double(shownSerialTimeout(57600)); }, 36},
+    {"avg rate 1200/3", [](Range r) { return double(RadioCalc::calcAvgRate(r, 1200, 2, 16, 1, 2, 3)); }, 3760},
+    {"serial timeout 9600", [](Range r) { return double(shownSerialTimeout(r, 9600)); }, 214},
+    {"serial timeout 57600", [](Range r) { return double(shownSerialTimeout(r, 57600)); }, 36},
 };
 
 const Reading *readingNamed(const QString &name)
@@ -95,8 +98,17 @@ class TstRangeFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { workDir.reset(new TempWorkDir); }
-    void cleanup() { workDir.reset(); }
+    // "diz.ini" in a working directory of its own, read as the window reads it.
+    void init()
+    {
+        workDir.reset(new TempWorkDir);
+        reader.reset(new RangeFile(FileName));
+    }
+    void cleanup()
+    {
+        reader.reset();
+        workDir.reset();
+    }
 
     void missingFileGivesBuiltInValues();
     void fileValues_data();
@@ -104,33 +116,40 @@ private slots:
     void unreadKeysAreIgnored();
     void editDuringRunIsNoticed_data();
     void editDuringRunIsNoticed();
-    void editDuringBatchCountsAfterIt_data() { editDuringRunIsNoticed_data(); }
-    void editDuringBatchCountsAfterIt();
+    void valueIsOneReading_data() { editDuringRunIsNoticed_data(); }
+    void valueIsOneReading();
     void anotherWorkingDirectoryIsAnotherFile();
     void sizeLimit_data();
     void sizeLimit();
     void largeFileIsIgnoredOnce();
 
 private:
-    // Every reading at its built-in value.
-    static void checkBuiltIn();
+    // Every reading of a value at its built-in value.
+    static void checkBuiltIn(const RangeSettings &range);
+    // What the file says now, as an action of the window takes it.
+    RangeSettings now() { return reader->settings(); }
 
     QScopedPointer<TempWorkDir> workDir;
+    QScopedPointer<RangeFile> reader;
 };
 
-void TstRangeFile::checkBuiltIn()
+void TstRangeFile::checkBuiltIn(const RangeSettings &range)
 {
     for (const Reading &reading : Readings) {
-        QTest::qCompare(reading.read(), reading.builtIn, reading.name, "built-in", __FILE__, __LINE__);
+        QTest::qCompare(reading.read(range), reading.builtIn, reading.name, "built-in", __FILE__, __LINE__);
         if (QTest::currentTestFailed())
             return;
     }
 }
 
+// No file is no range file: the value read is the default one, which names no file.
 void TstRangeFile::missingFileGivesBuiltInValues()
 {
-    checkBuiltIn();
-    QCOMPARE(rangeFileProblems(), QStringList());
+    checkBuiltIn(now());
+    QCOMPARE(now().problems, QStringList());
+    QVERIFY(now() == RangeSettings());
+    checkBuiltIn(RangeSettings());
+    QCOMPARE(RangeSettings().source, QString());
 }
 
 void TstRangeFile::fileValues_data()
@@ -310,8 +329,10 @@ void TstRangeFile::fileValues()
     for (const QString &problem : problems)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem)); // also in the log, once
 
-    QCOMPARE(read->read(), expected);
-    QCOMPARE(rangeFileProblems(), problems);
+    const RangeSettings range = now();
+    QCOMPARE(read->read(range), expected);
+    QCOMPARE(range.problems, problems);
+    QCOMPARE(range.source, FileName);
 }
 
 // Keys no reader asks for: a speed outside the serial table, a frame key
@@ -319,8 +340,8 @@ void TstRangeFile::fileValues()
 void TstRangeFile::unreadKeysAreIgnored()
 {
     QVERIFY(writeIni("[Frames]\nfoo=bar\n[Serial Timeout]\n14400=99\n[Other]\n9600=x\n"));
-    checkBuiltIn();
-    QCOMPARE(rangeFileProblems(), QStringList());
+    checkBuiltIn(now());
+    QCOMPARE(now().problems, QStringList());
 }
 
 void TstRangeFile::editDuringRunIsNoticed_data()
@@ -371,11 +392,11 @@ void TstRangeFile::editDuringRunIsNoticed()
         QVERIFY(writeIni(before, writtenAt(1)));
     for (const QString &problem : problemsBefore)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
-    QCOMPARE(read->read(), valueBefore);
-    QCOMPARE(rangeFileProblems(), problemsBefore);
-    const int generation = rangeFileGeneration();
-    QCOMPARE(read->read(), valueBefore);
-    QCOMPARE(rangeFileGeneration(), generation); // an unchanged file is not read again
+    QCOMPARE(read->read(now()), valueBefore);
+    QCOMPARE(now().problems, problemsBefore);
+    const int generation = reader->readings();
+    QCOMPARE(read->read(now()), valueBefore);
+    QCOMPARE(reader->readings(), generation); // an unchanged file is not read again
 
     if (after.isEmpty())
         QVERIFY(QFile::remove(FileName));
@@ -383,14 +404,16 @@ void TstRangeFile::editDuringRunIsNoticed()
         QVERIFY(writeIni(after, writtenAt(2)));
     for (const QString &problem : problemsAfter)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
-    QCOMPARE(read->read(), valueAfter);
-    QCOMPARE(rangeFileGeneration(), generation + 1);
-    QCOMPARE(rangeFileProblems(), problemsAfter);
+    QCOMPARE(read->read(now()), valueAfter);
+    QCOMPARE(reader->readings(), generation + 1);
+    QCOMPARE(now().problems, problemsAfter);
 }
 
-// The lookups of a batch share the look its first one took: an edit made
-// meanwhile counts from the first lookup after the outermost batch.
-void TstRangeFile::editDuringBatchCountsAfterIt()
+// A value is what the file said when it was taken: the figures computed from
+// it stay as they were when the file changes, and the next value taken has
+// the change. The window takes one per action, so one action never mixes two
+// readings.
+void TstRangeFile::valueIsOneReading()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
@@ -406,45 +429,42 @@ void TstRangeFile::editDuringBatchCountsAfterIt()
         QVERIFY(writeIni(before, writtenAt(1)));
     for (const QString &problem : problemsBefore)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
-    int generation = 0;
-    {
-        const RangeFile::Batch outer;
-        QCOMPARE(read->read(), valueBefore);
-        generation = rangeFileGeneration();
-        if (after.isEmpty())
-            QVERIFY(QFile::remove(FileName));
-        else
-            QVERIFY(writeIni(after, writtenAt(2)));
-        {
-            const RangeFile::Batch inner;
-            QCOMPARE(read->read(), valueBefore);
-        }
-        QCOMPARE(read->read(), valueBefore);
-        QCOMPARE(rangeFileProblems(), problemsBefore);
-        QCOMPARE(rangeFileGeneration(), generation);
-    }
+    const RangeSettings taken = now();
+    QCOMPARE(read->read(taken), valueBefore);
+    const int generation = reader->readings();
+
+    if (after.isEmpty())
+        QVERIFY(QFile::remove(FileName));
+    else
+        QVERIFY(writeIni(after, writtenAt(2)));
+    QCOMPARE(read->read(taken), valueBefore);
+    QCOMPARE(taken.problems, problemsBefore);
+    QCOMPARE(reader->readings(), generation); // nothing looked at the file meanwhile
+
     for (const QString &problem : problemsAfter)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
-    QCOMPARE(read->read(), valueAfter);
-    QCOMPARE(rangeFileGeneration(), generation + 1);
-    QCOMPARE(rangeFileProblems(), problemsAfter);
-    // A new batch looks again, and finds the file as the lookup before it did.
-    const RangeFile::Batch again;
-    QCOMPARE(read->read(), valueAfter);
-    QCOMPARE(rangeFileGeneration(), generation + 1);
+    const RangeSettings next = now();
+    QCOMPARE(read->read(next), valueAfter);
+    QCOMPARE(next.problems, problemsAfter);
+    QCOMPARE(reader->readings(), generation + 1);
+    // The value taken first still holds what it held.
+    QCOMPARE(read->read(taken), valueBefore);
+    // Taken again, unchanged, the file is not read again.
+    QVERIFY(now() == next);
+    QCOMPARE(reader->readings(), generation + 1);
 }
 
 // Same name, size and time in two working directories: the second one's values count.
 void TstRangeFile::anotherWorkingDirectoryIsAnotherFile()
 {
     QVERIFY(writeIni("[Frames]\n19200_max=40\n"));
-    QCOMPARE(RadioCalc::frameMax(19200), quint8(40));
+    QCOMPARE(RadioCalc::frameMax(now(), 19200), quint8(40));
     {
         TempWorkDir other;
         QVERIFY(writeIni("[Frames]\n19200_max=41\n"));
-        QCOMPARE(RadioCalc::frameMax(19200), quint8(41));
+        QCOMPARE(RadioCalc::frameMax(now(), 19200), quint8(41));
     }
-    QCOMPARE(RadioCalc::frameMax(19200), quint8(40));
+    QCOMPARE(RadioCalc::frameMax(now(), 19200), quint8(40));
 }
 
 void TstRangeFile::sizeLimit_data()
@@ -467,8 +487,8 @@ void TstRangeFile::sizeLimit()
     QVERIFY(writeIni(text));
     for (const QString &problem : problems)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(problem));
-    QCOMPARE(int(RadioCalc::frameMax(19200)), frameMax);
-    QCOMPARE(rangeFileProblems(), problems);
+    QCOMPARE(int(RadioCalc::frameMax(now(), 19200)), frameMax);
+    QCOMPARE(now().problems, problems);
 }
 
 // A 5 MB file whose every line is in a group the calculations read: parsing it
@@ -485,16 +505,16 @@ void TstRangeFile::largeFileIsIgnoredOnce()
     timer.start();
     int sum = 0;
     for (int i = 0; i < Lookups; ++i)
-        sum += RadioCalc::frameMax(19200);
+        sum += RadioCalc::frameMax(now(), 19200);
     const qint64 elapsed = timer.elapsed();
     qInfo("%d lookups with a 5 MB diz.ini: %lld ms", Lookups, elapsed);
 
     QCOMPARE(sum, Lookups * 50);
     QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    QCOMPARE(rangeFileProblems(), QStringList{problem});
-    const int generation = rangeFileGeneration();
-    checkBuiltIn();
-    QCOMPARE(rangeFileGeneration(), generation);
+    QCOMPARE(now().problems, QStringList{problem});
+    const int generation = reader->readings();
+    checkBuiltIn(now());
+    QCOMPARE(reader->readings(), generation);
 }
 
 QTEST_MAIN(TstRangeFile)

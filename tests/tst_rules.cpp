@@ -6,6 +6,7 @@
 #include "model/derivedfigures.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
+#include "support/rangefiles.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
@@ -131,7 +132,7 @@ void TstRules::radioRateDerivesRateDeviationAndFilter()
     model.setSymbolRateWord(model.symbolRateWord() & ~ConfigModel::PrescalerMask);
     const QByteArray settings = model.settingsBlock();
 
-    ConfigRules(&model).setRadioRate(index);
+    ConfigRules(&model, NoRangeFile).setRadioRate(index);
 
     QCOMPARE(int(model.rateWord()), rateWord);
     QCOMPARE(int(model.symbolRateWord() & ConfigModel::PrescalerMask), 15);
@@ -158,14 +159,14 @@ void TstRules::rateEditsKeepTheIndexTheBoxesShow()
     QFETCH(double, index);
     ConfigModel model;
     model.setImage(image);
-    ConfigRules(&model).setRadioRate(1); // 9600 bit/s
+    ConfigRules(&model, NoRangeFile).setRadioRate(1); // 9600 bit/s
     QCOMPARE(model.deviationSteps(), expectedSteps(9600, index));
 }
 
 void TstRules::serialSpeedDerivesTimeoutAndRate()
 {
     ConfigModel model; // 19200 bit/s, 4 preamble bytes, 32 sync bits, 16-byte frames
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, NoRangeFile);
     rules.setSerialSpeed(3);
 
     QCOMPARE(model.speed(), quint32(9600));
@@ -178,9 +179,17 @@ void TstRules::serialSpeedDerivesTimeoutAndRate()
 
 void TstRules::serialTimeoutFromRangeFile()
 {
-    QVERIFY(writeFile(QStringLiteral("diz.ini"), "[Serial Timeout]\n9600=333\n"));
+    const RangeSettings range = rangeSettingsOf("[Serial Timeout]\n9600=333\n");
     ConfigModel model;
-    ConfigRules(&model).setSerialSpeed(3);
+    ConfigRules(&model, range).setSerialSpeed(3);
+    QCOMPARE(model.serialTimeout(), quint16(333));
+
+    // The edits follow the range file handed in last.
+    ConfigRules rules(&model, NoRangeFile);
+    rules.setSerialSpeed(3);
+    QCOMPARE(model.serialTimeout(), quint16(214));
+    rules.setRangeSettings(range);
+    rules.setSerialSpeed(3);
     QCOMPARE(model.serialTimeout(), quint16(333));
 }
 
@@ -189,7 +198,7 @@ void TstRules::serialSpeedKeepsChannelAndFrameOnPlan_data()
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("speedIndex");
     ConfigModel defaults;
-    ConfigRules(&defaults).restoreDefaults();
+    ConfigRules(&defaults, NoRangeFile).restoreDefaults();
     // The start-up image holds 868.000 MHz, off every plan; the unusual one a
     // frame of 100 bytes, beyond every speed's range.
     const QList<QPair<const char *, QByteArray>> images = {
@@ -207,40 +216,40 @@ void TstRules::serialSpeedKeepsChannelAndFrameOnPlan()
     QFETCH(int, speedIndex);
     ConfigModel model;
     model.setImage(image);
-    ConfigRules(&model).setSerialSpeed(speedIndex);
+    ConfigRules(&model, NoRangeFile).setSerialSpeed(speedIndex);
 
     const int speed = ParamTables::instance()->speed(speedIndex);
-    const DerivedFigures f = DerivedFigures::of(model);
+    const DerivedFigures f = DerivedFigures::of(NoRangeFile, model);
     QVERIFY2(f.channelIndex >= 0, qPrintable(f.channelLabel + QStringLiteral(" is not a channel of the plan")));
-    QVERIFY(model.frameSize() >= frameMin(speed) && model.frameSize() <= frameMax(speed));
+    QVERIFY(model.frameSize() >= frameMin(NoRangeFile, speed) && model.frameSize() <= frameMax(NoRangeFile, speed));
     QCOMPARE(int(model.rxBw()), int(f.plan.rxBw));
 }
 
 void TstRules::serialSpeedMovesToTheNearestChannel()
 {
     ConfigModel model;
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, NoRangeFile);
     rules.restoreDefaults(); // 868.750 MHz on the 19200 bit/s plan of five channels
     rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(9600));
     // 868.725 and 868.775 MHz of the ten-channel plan are equally near: the first wins.
-    QCOMPARE(DerivedFigures::of(model).channelLabel, QStringLiteral("868.725 MHz"));
+    QCOMPARE(DerivedFigures::of(NoRangeFile, model).channelLabel, QStringLiteral("868.725 MHz"));
     QCOMPARE(int(model.frequencyMHz()), 868);
     QCOMPARE(int(model.fractFreq()), 47513);
 
     rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(115200));
-    QCOMPARE(DerivedFigures::of(model).channelLabel, QStringLiteral("868.950 MHz"));
+    QCOMPARE(DerivedFigures::of(NoRangeFile, model).channelLabel, QStringLiteral("868.950 MHz"));
 }
 
 void TstRules::serialSpeedClampsTheFrameIntoItsRange()
 {
-    QVERIFY(writeFile(QStringLiteral("diz.ini"), "[Frames]\n9600_max=8\n4800_min=30\n"));
+    const RangeSettings range = rangeSettingsOf("[Frames]\n9600_max=8\n4800_min=30\n");
     ConfigModel model;
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, range);
     rules.restoreDefaults(); // 16-byte frames
     rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(9600));
     QCOMPARE(int(model.frameSize()), 8);
     // The rate follows the clamped frame, as the slider's report derives it.
-    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(9600, 2, 22, 1, 2, 8)));
+    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(range, 9600, 2, 22, 1, 2, 8)));
     rules.setSerialSpeed(ParamTables::instance()->indexOfSpeed(4800));
     QCOMPARE(int(model.frameSize()), 30);
 }
@@ -260,10 +269,10 @@ void TstRules::syncBitsAsTheBoxesHoldThem()
     QFETCH(int, asked);
     QFETCH(int, stored);
     ConfigModel model;
-    ConfigRules(&model).setSyncBits(asked);
+    ConfigRules(&model, NoRangeFile).setSyncBits(asked);
     QCOMPARE(model.syncBits(), stored);
     // The radio rate is what the stored bits need.
-    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(19200, 4, stored, 1, 2, 16)));
+    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(NoRangeFile, 19200, 4, stored, 1, 2, 16)));
 }
 
 void TstRules::deviationBeyondItsBoxIsTheBoxLimit()
@@ -271,7 +280,7 @@ void TstRules::deviationBeyondItsBoxIsTheBoxLimit()
     // At 460,800 bit/s an index of 1.0 asks for 230.5 kHz; the deviation box holds 200 kHz.
     ConfigModel model;
     model.setImage(radioImage(460800, 230500, 2));
-    ConfigRules(&model).setModulationIndex(1.0);
+    ConfigRules(&model, NoRangeFile).setModulationIndex(1.0);
     QCOMPARE(model.deviationSteps() * 250, 200000);
     QCOMPARE(modulationType(model), 1);
 }
@@ -282,7 +291,7 @@ void TstRules::derivedDeviationRewritesTheModulationType()
     ConfigModel model;
     model.setImage(radioImage(28560, 14250, 3));
     const QByteArray before = model.image();
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, NoRangeFile);
 
     // The same frame size derives the rate the box already shows: nothing follows.
     rules.setFrameSize(16);
@@ -290,8 +299,8 @@ void TstRules::derivedDeviationRewritesTheModulationType()
 
     // A new frame size derives a new rate and deviation, stored as an FSK modulation word.
     rules.setFrameSize(30);
-    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(19200, 4, 32, 1, 2, 30)));
-    QCOMPARE(model.deviationSteps(), expectedSteps(calcAvgRate(19200, 4, 32, 1, 2, 30), 1.0));
+    QCOMPARE(model.rateWord(), rateWordFor(calcAvgRate(NoRangeFile, 19200, 4, 32, 1, 2, 30)));
+    QCOMPARE(model.deviationSteps(), expectedSteps(calcAvgRate(NoRangeFile, 19200, 4, 32, 1, 2, 30), 1.0));
     QCOMPARE(modulationType(model), 1);
 }
 
@@ -309,7 +318,7 @@ void TstRules::defaultsWhateverCameBefore()
     QFETCH(QByteArray, image);
     ConfigModel model;
     model.setImage(image);
-    ConfigRules(&model).restoreDefaults();
+    ConfigRules(&model, NoRangeFile).restoreDefaults();
 
     QCOMPARE(model.speed(), quint32(19200));
     QCOMPARE(model.serialTimeout(), quint16(107));
@@ -333,7 +342,7 @@ void TstRules::defaultsWhateverCameBefore()
 void TstRules::invalidIndexesChangeNothing()
 {
     ConfigModel model;
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, NoRangeFile);
     const QByteArray before = model.image();
     rules.setRadioRate(5);
     rules.setRadioRate(-1);

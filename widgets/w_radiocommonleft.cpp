@@ -3,7 +3,6 @@
 #include "model/configrules.h"
 #include "model/logging.h"
 #include "model/paramtables.h"
-#include "model/rangefile.h"
 #include "model/valuetexts.h"
 #include "widgets/tooltips.h"
 
@@ -205,7 +204,7 @@ quint32 W_RadioCommonLeft::serialTimeoutForBaud(quint32 speed)
 {
     // Speeds beyond int are no table speed either.
     const std::optional<int> known =
-        speed <= quint32(INT_MAX) ? RangeFile::shared().serialTimeout(int(speed)) : std::nullopt;
+        speed <= quint32(INT_MAX) ? range.serialTimeout(int(speed)) : std::nullopt;
     quint32 timeout = UnknownSpeedTimeout;
     if (!known)
         qCInfo(lcPanels, "Несуществующая скорость 485");

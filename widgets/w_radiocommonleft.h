@@ -1,6 +1,7 @@
 #ifndef W_RADIOCOMMONLEFT_H
 #define W_RADIOCOMMONLEFT_H
 
+#include "model/rangesettings.h"
 #include "widgets/w_qwidget.h"
 
 class ParamTables;
@@ -28,9 +29,12 @@ public:
     // Refills the "Chanel" list without reporting; a null list changes nothing.
     void setChannels(const QStringList *list);
     // Serial timeout for an RS-485 speed in bit/s, from the group "Serial
-    // Timeout" of "diz.ini" in the working directory or the built-in default;
-    // 200 for a speed that does not exist. Also sets the hidden "Serial Timeout" box.
+    // Timeout" of the range file its owner last handed in, or the built-in
+    // default; 200 for a speed that does not exist. Also sets the hidden
+    // "Serial Timeout" box.
     quint32 serialTimeoutForBaud(quint32 speed);
+    // What the range file said; until the first, as if there were none.
+    void setRangeSettings(const RangeSettings &range) { this->range = range; }
 
     // The controls the radio panel shows a second, visible copy of; both
     // copies are made here so that their names and ranges stay the same.
@@ -46,6 +50,7 @@ private:
     QComboBox *channelBox;
     QDoubleSpinBox *modulationBox;
     QSpinBox *serialTimeoutBox;
+    RangeSettings range;
 };
 
 #endif // W_RADIOCOMMONLEFT_H

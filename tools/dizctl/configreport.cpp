@@ -29,11 +29,11 @@ QString hex4(quint16 v)
 
 } // namespace
 
-ConfigReport::ConfigReport(const ConfigModel &model)
+ConfigReport::ConfigReport(const RangeSettings &range, const ConfigModel &model)
 {
     addDeviceSettings(model);
-    addRadio(model);
-    addDerived(model);
+    addRadio(range, model);
+    addDerived(range, model);
 }
 
 void ConfigReport::add(const char *key, const char *label, const QString &text, const QJsonValue &value)
@@ -68,9 +68,9 @@ void ConfigReport::addDeviceSettings(const ConfigModel &m)
         resetSeconds);
 }
 
-void ConfigReport::addRadio(const ConfigModel &m)
+void ConfigReport::addRadio(const RangeSettings &range, const ConfigModel &m)
 {
-    const DerivedFigures f = DerivedFigures::of(m);
+    const DerivedFigures f = DerivedFigures::of(range, m);
     const QString channel = f.channelIndex >= 0
         ? QStringLiteral("%1 (channel %2 of %3)").arg(f.channelLabel).arg(f.channelIndex + 1).arg(f.channels.size())
         : QStringLiteral("%1 (not in the plan)").arg(f.channelLabel);
@@ -119,9 +119,9 @@ void ConfigReport::addModulationIndex(double index)
     }
 }
 
-void ConfigReport::addDerived(const ConfigModel &m)
+void ConfigReport::addDerived(const RangeSettings &range, const ConfigModel &m)
 {
-    const DerivedFigures f = DerivedFigures::of(m);
+    const DerivedFigures f = DerivedFigures::of(range, m);
     add("average_rate", "average rate needed", QStringLiteral("%1 bit/s").arg(f.avgRateNeeded), f.avgRateNeeded);
     add("frame_time_ms", "frame time", QStringLiteral("%1 ms").arg(f.frameTimeMs), f.frameTimeMs);
     add("signal_band_hz", "signal band", QStringLiteral("%1 Hz").arg(f.signalBandHz), f.signalBandHz);

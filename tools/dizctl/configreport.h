@@ -8,11 +8,12 @@
 #include <QStringList>
 
 class ConfigModel;
+struct RangeSettings;
 
 // A configuration in the user's terms: every field the configurator shows,
 // then the figures it derives (average rate, frame time, signal band,
 // distance, channel plan, identification code), as aligned lines for people
-// or as one JSON object.
+// or as one JSON object. The figures follow what the range file said.
 class ConfigReport
 {
 public:
@@ -23,7 +24,7 @@ public:
         QJsonValue value;
     };
 
-    explicit ConfigReport(const ConfigModel &model);
+    ConfigReport(const RangeSettings &range, const ConfigModel &model);
 
     const QList<Row> &rows() const { return table; }
     QStringList lines() const;
@@ -32,9 +33,9 @@ public:
 private:
     void add(const char *key, const char *label, const QString &text, const QJsonValue &value);
     void addDeviceSettings(const ConfigModel &model);
-    void addRadio(const ConfigModel &model);
+    void addRadio(const RangeSettings &range, const ConfigModel &model);
     void addModulationIndex(double index);
-    void addDerived(const ConfigModel &model);
+    void addDerived(const RangeSettings &range, const ConfigModel &model);
 
     QList<Row> table;
 };

@@ -9,6 +9,7 @@
 #include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/configrules.h"
+#include "model/rangefile.h"
 #include "model/settingsfile.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ ExitStatus Dizctl::read()
         } else if (result.ok()) {
             ConfigModel model;
             model.setImage(session->readImage());
-            const ConfigReport report(model);
+            const ConfigReport report(rangeSettings(), model);
             QJsonObject object = portObject(result);
             object.insert(QStringLiteral("configuration"), report.object());
             printer.result(result.port + QStringLiteral(":\n  ") + report.lines().join(QStringLiteral("\n  ")),
@@ -150,7 +151,7 @@ ExitStatus Dizctl::show()
         return ExitStatus::BadFile;
     ConfigModel model;
     model.setImage(image);
-    const ConfigReport report(model);
+    const ConfigReport report(rangeSettings(), model);
     QJsonObject object = report.object();
     object.insert(QStringLiteral("file"), request.file);
     printer.result(report.lines().join('\n'), object);
@@ -164,7 +165,7 @@ ExitStatus Dizctl::set()
         return ExitStatus::BadFile;
     ConfigModel model;
     model.setImage(image);
-    ConfigRules rules(&model);
+    ConfigRules rules(&model, rangeSettings());
     NamedEdits edits(&model, &rules);
     for (const QString &assignment : qAsConst(request.edits)) {
         QString problem;
@@ -195,7 +196,7 @@ ExitStatus Dizctl::set()
 ExitStatus Dizctl::defaults()
 {
     ConfigModel model;
-    ConfigRules(&model).restoreDefaults();
+    ConfigRules(&model, rangeSettings()).restoreDefaults();
     QString problem;
     if (!save(request.output, model.image(), &problem)) {
         printer.problem(problem);
@@ -300,6 +301,13 @@ bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem
 QString Dizctl::outputFor(const QString &port) const
 {
     return outputFileFor(request.output, port);
+}
+
+const RangeSettings &Dizctl::rangeSettings()
+{
+    if (!range)
+        range = RangeFile(QLatin1String(RangeFile::FileName)).settings();
+    return *range;
 }
 
 ExitStatus Dizctl::firstFailure(const QList<ExitStatus> &statuses)

@@ -7,11 +7,14 @@
 #include "progressline.h"
 #include "resultprinter.h"
 
+#include "model/rangesettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Runs one dizctl command and says how it ended.
@@ -44,10 +47,15 @@ private:
     // The read command's output file for a port.
     QString outputFor(const QString &port) const;
     static ExitStatus firstFailure(const QList<ExitStatus> &statuses);
+    // What "diz.ini" in the working directory says, read when a command first
+    // derives a figure or an edit and kept for the rest of the run, as the
+    // window takes it once for an action.
+    const RangeSettings &rangeSettings();
 
     CtlRequest request;
     ResultPrinter printer;
     ProgressLine progress;
+    std::optional<RangeSettings> range;
 };
 
 #endif // DIZCTL_H

@@ -54,10 +54,10 @@ int speedOf(const ConfigModel &m)
     return int(qMin<quint32>(m.speed(), quint32(INT_MAX)));
 }
 
-QStringList channelsOf(const ConfigModel &m)
+QStringList channelsOf(const RangeSettings &range, const ConfigModel &m)
 {
     QStringList labels;
-    for (const ParamTables::Channel &channel : DerivedFigures::of(m).channels)
+    for (const ParamTables::Channel &channel : DerivedFigures::of(range, m).channels)
         labels << channel.label.section(QLatin1Char(' '), 0, 0);
     return labels;
 }
@@ -75,7 +75,7 @@ QString withoutUnit(QString text, const char *unit)
 // One field: what the user may give it, and the edit it makes.
 struct NamedEdits::Field {
     const char *name;
-    QString (*allowed)(const ConfigModel &model);
+    QString (*allowed)(const ConfigModel &model, const RangeSettings &range);
     // False, changing nothing, for a value the field does not offer.
     bool (*apply)(const QString &value, ConfigModel *model, ConfigRules *rules);
 };
@@ -85,7 +85,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
     using namespace FieldTerms;
     static const QVector<Field> table = {
         {"serial-speed",
-         [](const ConfigModel &) {
+         [](const ConfigModel &, const RangeSettings &) {
              QStringList speeds;
              for (const ParamTables::SerialSpeed &s : ParamTables::instance()->serialSpeeds)
                  speeds << QString::number(s.speed);
@@ -98,14 +98,14 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
                  r->setSerialSpeed(index);
              return index >= 0;
          }},
-        {"parity", [](const ConfigModel &) { return joined(ValueTexts::parityNames()); },
+        {"parity", [](const ConfigModel &, const RangeSettings &) { return joined(ValueTexts::parityNames()); },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const int index = ValueTexts::parityNames().indexOf(v.trimmed().toLower());
              if (index >= 0)
                  r->setParity(index);
              return index >= 0;
          }},
-        {"stop-bits", [](const ConfigModel &) { return QStringLiteral("1, 2"); },
+        {"stop-bits", [](const ConfigModel &, const RangeSettings &) { return QStringLiteral("1, 2"); },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> bits = whole(v);
              const bool ok = bits && *bits >= 1 && *bits <= StopBitChoices;
@@ -114,7 +114,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return ok;
          }},
         {"delay-tx-rx",
-         [](const ConfigModel &) {
+         [](const ConfigModel &, const RangeSettings &) {
              return QStringLiteral("0 to %1 (ms, in steps of 0.1)").arg(MaxDelayTxRx * DelayTxRxUnitUs / 1000.0);
          },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
@@ -125,7 +125,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return ok;
          }},
         {"serial-timeout",
-         [](const ConfigModel &) {
+         [](const ConfigModel &, const RangeSettings &) {
              return QStringLiteral("%1 to %2")
                  .arg(ConfigRules::SerialTimeoutRange.lowest)
                  .arg(ConfigRules::SerialTimeoutRange.highest);
@@ -138,21 +138,25 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return ok;
          }},
         {"frame-size",
-         [](const ConfigModel &m) {
+         [](const ConfigModel &m, const RangeSettings &range) {
              return QStringLiteral("%1 to %2 (bytes, at %3 bps)")
-                 .arg(RadioCalc::frameMin(speedOf(m)))
-                 .arg(RadioCalc::frameMax(speedOf(m)))
+                 .arg(RadioCalc::frameMin(range, speedOf(m)))
+                 .arg(RadioCalc::frameMax(range, speedOf(m)))
                  .arg(m.speed());
          },
          [](const QString &v, ConfigModel *m, ConfigRules *r) {
              const std::optional<int> bytes = whole(withoutUnit(v, "bytes"));
-             const bool ok = bytes && *bytes >= RadioCalc::frameMin(speedOf(*m))
-                          && *bytes <= RadioCalc::frameMax(speedOf(*m));
+             const RangeSettings &range = r->rangeSettings();
+             const bool ok = bytes && *bytes >= RadioCalc::frameMin(range, speedOf(*m))
+                          && *bytes <= RadioCalc::frameMax(range, speedOf(*m));
              if (ok)
                  r->setFrameSize(*bytes);
              return ok;
          }},
-        {"test-address", [](const ConfigModel &) { return QStringLiteral("0 to %1").arg(HighestTestAddress); },
+        {"test-address",
+         [](const ConfigModel &, const RangeSettings &) {
+             return QStringLiteral("0 to %1").arg(HighestTestAddress);
+         },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> address = whole(v);
              const bool ok = address && *address >= 0 && *address <= HighestTestAddress;
@@ -160,7 +164,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
                  r->setTestAddress(*address);
              return ok;
          }},
-        {"watchdog", [](const ConfigModel &) { return QStringLiteral("on, off"); },
+        {"watchdog", [](const ConfigModel &, const RangeSettings &) { return QStringLiteral("on, off"); },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const QString word = v.trimmed().toLower();
              const bool ok = word == QLatin1String("on") || word == QLatin1String("off");
@@ -169,7 +173,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return ok;
          }},
         {"reset-delay",
-         [](const ConfigModel &) {
+         [](const ConfigModel &, const RangeSettings &) {
              return QStringLiteral("off, or %1 to %2 (seconds, in steps of %1)")
                  .arg(ResetDelayStepSeconds)
                  .arg(MaxResetDelaySteps * ResetDelayStepSeconds);
@@ -184,7 +188,9 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return ok;
          }},
         {"radio-rate",
-         [](const ConfigModel &) { return joined(ParamTables::instance()->radioRateLabels()) + " (bit/s)"; },
+         [](const ConfigModel &, const RangeSettings &) {
+             return joined(ParamTables::instance()->radioRateLabels()) + " (bit/s)";
+         },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> rate = whole(withoutUnit(v, "bps"));
              const int index = rate ? ParamTables::instance()->indexOfRate(*rate) : -1;
@@ -193,7 +199,7 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              return index >= 0;
          }},
         {"modulation-index",
-         [](const ConfigModel &) {
+         [](const ConfigModel &, const RangeSettings &) {
              using namespace ValueTexts;
              return QStringLiteral("%1 to %2, in steps of %3")
                  .arg(modulationIndexText(ModulationIndexSteps[0]),
@@ -207,12 +213,15 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
                  r->setModulationIndex(ValueTexts::ModulationIndexSteps[step]);
              return step >= 0;
          }},
-        {"channel", [](const ConfigModel &m) { return joined(channelsOf(m)) + QStringLiteral(" (MHz)"); },
+        {"channel",
+         [](const ConfigModel &m, const RangeSettings &range) {
+             return joined(channelsOf(range, m)) + QStringLiteral(" (MHz)");
+         },
          [](const QString &v, ConfigModel *m, ConfigRules *r) {
              bool number = false;
              const double mhz = withoutUnit(v, "MHz").toDouble(&number);
              const QString label = ParamTables::channelLabel(mhz);
-             for (const ParamTables::Channel &channel : DerivedFigures::of(*m).channels) {
+             for (const ParamTables::Channel &channel : DerivedFigures::of(r->rangeSettings(), *m).channels) {
                  if (number && channel.label == label) {
                      r->setChannel(channel.label);
                      return true;
@@ -220,7 +229,10 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              }
              return false;
          }},
-        {"power", [](const ConfigModel &) { return joined(ParamTables::instance()->powerLabels()) + " (dBm)"; },
+        {"power",
+         [](const ConfigModel &, const RangeSettings &) {
+             return joined(ParamTables::instance()->powerLabels()) + " (dBm)";
+         },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              bool number = false;
              const double dbm = withoutUnit(v, "dBm").toDouble(&number);
@@ -233,7 +245,10 @@ const QVector<NamedEdits::Field> &NamedEdits::fields()
              }
              return false;
          }},
-        {"sync-bits", [](const ConfigModel &) { return joined(numbers(ValueTexts::qualitySyncBits())); },
+        {"sync-bits",
+         [](const ConfigModel &, const RangeSettings &) {
+             return joined(numbers(ValueTexts::qualitySyncBits()));
+         },
          [](const QString &v, ConfigModel *, ConfigRules *r) {
              const std::optional<int> bits = whole(v);
              const bool ok = bits && ValueTexts::qualitySyncBits().contains(*bits);
@@ -276,7 +291,8 @@ bool NamedEdits::apply(const QString &assignment, QString *error)
     }
     const QString value = assignment.mid(equals + 1);
     if (!field->apply(value, model, rules)) {
-        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.").arg(name, value, field->allowed(*model));
+        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.")
+                     .arg(name, value, field->allowed(*model, rules->rangeSettings()));
         return false;
     }
     return true;
