@@ -16,10 +16,14 @@ public:
         quint16 freqMHz;
         quint16 fractFreq; // fraction of a MHz in units of 1/65536
     };
+    // A radio rate an edit may choose; adding one is adding a row.
     struct RadioRate {
         QString label;
         int rate;     // bit/s
-        int rateWord; // with preScale 15
+        // The setup command's rate word for the rate (preScale 15); an edit computes
+        // it from the rate, and the column is kept as the modem's documented word.
+        int rateWord;
+        quint8 rxBw;  // the setup command's filter code the rate takes when chosen
     };
     struct SerialSpeed {
         QString label;
@@ -42,6 +46,7 @@ public:
     // Lookups by index; the caller passes a valid index.
     int rate(int index) const { return radioRates.at(index).rate; }
     int rateWord(int index) const { return radioRates.at(index).rateWord; }
+    quint8 rxBw(int index) const { return radioRates.at(index).rxBw; }
     int speed(int index) const { return serialSpeeds.at(index).speed; }
     quint16 txPower(int index) const { return powers.at(index).txPower; }
     quint16 freqMHz(int index) const { return channels.at(index).freqMHz; }
