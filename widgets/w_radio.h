@@ -4,6 +4,7 @@
 #include "widgets/w_qwidget.h"
 
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QSpinBox;
 class RadioDelay;
@@ -38,6 +39,13 @@ public:
     W_RadioCommonLeft *commonPanel() const { return common; }
 
 private:
+    // The nested panels and the visible twins of the common panel's boxes, in radioGroup.
+    void createPanels();
+    // The panels in rows, the twins captioned beside the common panel.
+    void layOutPanels(QGridLayout *grid);
+    // The slider's frame size and the channel buttons' choice, reported as this panel's.
+    void forwardReports();
+
     W_RadioRate *rate;
     W_RadioCommonLeft *common;
     RadioDelay *delay;
