@@ -20,8 +20,8 @@ public:
     struct RadioRate {
         QString label;
         int rate;     // bit/s
-        // The setup command's rate word for the rate (preScale 15); an edit computes
-        // it from the rate, and the column is kept as the modem's documented word.
+        // Kept as the modem's documented interface: the setup command's rate word
+        // for the rate (preScale 15); an edit computes the word from the rate.
         int rateWord;
         quint8 rxBw;  // the setup command's filter code the rate takes when chosen
     };
@@ -45,6 +45,7 @@ public:
 
     // Lookups by index; the caller passes a valid index.
     int rate(int index) const { return radioRates.at(index).rate; }
+    // Kept as the documented lookup of a rate's word, like the column.
     int rateWord(int index) const { return radioRates.at(index).rateWord; }
     quint8 rxBw(int index) const { return radioRates.at(index).rxBw; }
     int speed(int index) const { return serialSpeeds.at(index).speed; }
@@ -54,6 +55,7 @@ public:
 
     // Searches: the index of the first match, or -1.
     int indexOfFrequency(int kHz) const;
+    // Kept as the documented search of the rate words, like the column.
     int indexOfRateWord(int rateWord) const;
     int indexOfRate(int rate) const;
     int indexOfSpeed(int speed) const;

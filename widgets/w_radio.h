@@ -26,17 +26,17 @@ class W_Radio : public W_QWidget
 public:
     explicit W_Radio(QWidget *parent = nullptr);
 
-    // Sets both serial-timeout boxes to the timeout for that RS-485 speed.
+    // Kept as the panel's documented interface (the window takes these from
+    // its edit rules instead): sets both serial-timeout boxes to the timeout
+    // for that RS-485 speed; the hidden modulation index; the average rate shown.
     void setSerialTimeoutForBaud(quint32 speed);
     double modulationIndex() const;
+    int avgRate() const;
+
     void setChannels(const QStringList *list);
     void setDelayRange(quint8 minimum, quint8 maximum);
     void setDelay(double ms);
     void setPercent(quint8 p);
-    int avgRate() const;
-
-    // The main window maps a channel frequency to its index through it.
-    W_RadioCommonLeft *commonPanel() const { return common; }
 
 private:
     // The nested panels and the visible twins of the common panel's boxes, in radioGroup.
