@@ -11,6 +11,7 @@
 #include "model/rangefile.h"
 #include "model/settingsfile.h"
 #include "model/valuetexts.h"
+#include "version.h"
 #include "widgets/devicemark.h"
 #include "widgets/w_comport.h"
 #include "widgets/w_freezprotection.h"
@@ -47,7 +48,7 @@
 
 using namespace RadioCalc;
 
-const QString MainWindow::Version = QStringLiteral("2.2.19");
+const QString MainWindow::Version = QStringLiteral(DIZ_VERSION);
 
 namespace {
 
@@ -799,7 +800,7 @@ void MainWindow::takeRangeSettings()
         return; // inside an action, which has taken it
     range = rangeFile.settings();
     rules.setRangeSettings(range);
-    radioPanel->commonPanel()->setRangeSettings(range);
+    radioPanel->setRangeSettings(range);
 }
 
 void MainWindow::sayRangeFileProblems()

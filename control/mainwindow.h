@@ -43,6 +43,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The program's version as the titles, About and --version show it; the
+    // project's version, from the generated version.h.
     static const QString Version;
 
     // Five bytes shown in the identification panel: serial-speed index, frame
@@ -81,7 +83,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 public:
-    // "Diz Конфигуратор v.2.2.19", the start of every title.
+    // "Diz Конфигуратор v." and the version, the start of every title.
     static QString titleText();
     // The menu actions with shortcuts, one per line.
     QString shortcutsText() const;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr quint16 ModulationFsk = 1;
 
-// Filters by radio rate when a rate is chosen from the table.
-constexpr int RxBwMediumRate = 38400;
-constexpr int RxBwFastRate = 115200;
-constexpr quint8 RxBwMedium = 0x23;
-constexpr quint8 RxBwFast = 0x26;
-
 // Channel texts are read from their first 7 characters; anything beyond this is no frequency.
 constexpr int ChannelTextChars = 7;
 constexpr double MaxChannelMHz = 1e7;
@@ -41,15 +35,6 @@ constexpr int DefaultPowerIndex = 15; // 14 dBm
 double roundedTo(double value, int decimals)
 {
     return QString::number(value, 'f', decimals).toDouble();
-}
-
-quint8 rxBwForRate(int rate)
-{
-    if (rate >= RxBwFastRate)
-        return RxBwFast;
-    if (rate >= RxBwMediumRate)
-        return RxBwMedium;
-    return rxBwCode(0);
 }
 
 } // namespace
@@ -212,7 +197,7 @@ void ConfigRules::setRadioRate(int index)
     model->setSymbolRateWord(model->symbolRateWord() | ConfigModel::PrescalerMask);
     model->setModulationWord(quint16((model->modulationWord() & ~ConfigModel::ModulationTypeMask) | ModulationFsk));
     deriveDeviation(modulationIndex);
-    model->setRxBw(rxBwForRate(rate));
+    model->setRxBw(tables->rxBw(index));
 }
 
 void ConfigRules::setPower(int index)

@@ -5,11 +5,11 @@
 namespace {
 
 const ParamTables::RadioRate RadioRateTable[] = {
-    {QStringLiteral("4800"), 4800, 3146},
-    {QStringLiteral("9600"), 9600, 6291},
-    {QStringLiteral("19200"), 19200, 12583},
-    {QStringLiteral("38400"), 38400, 25166},
-    {QStringLiteral("115200"), 115200, 75497},
+    {QStringLiteral("4800"), 4800, 3146, 0x20},
+    {QStringLiteral("9600"), 9600, 6291, 0x20},
+    {QStringLiteral("19200"), 19200, 12583, 0x20},
+    {QStringLiteral("38400"), 38400, 25166, 0x23},
+    {QStringLiteral("115200"), 115200, 75497, 0x26},
 };
 
 const ParamTables::SerialSpeed SerialSpeedTable[] = {

@@ -19,10 +19,14 @@ public:
         quint16 freqMHz;
         quint16 fractFreq; // fraction of a MHz in units of 1/65536
     };
+    // A radio rate an edit may choose; adding one is adding a row.
     struct RadioRate {
         QString label;
         int rate;     // bit/s
-        int rateWord; // with preScale 15
+        // Kept as the modem's documented interface: the setup command's rate word
+        // for the rate (preScale 15); an edit computes the word from the rate.
+        int rateWord;
+        quint8 rxBw;  // the setup command's filter code the rate takes when chosen
     };
     struct SerialSpeed {
         QString label;
@@ -44,7 +48,9 @@ public:
 
     // Lookups by index; the caller passes a valid index.
     int rate(int index) const { return radioRates.at(index).rate; }
+    // Kept as the documented lookup of a rate's word, like the column.
     int rateWord(int index) const { return radioRates.at(index).rateWord; }
+    quint8 rxBw(int index) const { return radioRates.at(index).rxBw; }
     int speed(int index) const { return serialSpeeds.at(index).speed; }
     quint16 txPower(int index) const { return powers.at(index).txPower; }
     quint16 freqMHz(int index) const { return channels.at(index).freqMHz; }
@@ -52,6 +58,7 @@ public:
 
     // Searches: the index of the first match, or -1.
     int indexOfFrequency(int kHz) const;
+    // Kept as the documented search of the rate words, like the column.
     int indexOfRateWord(int rateWord) const;
     int indexOfRate(int rate) const;
     int indexOfSpeed(int speed) const;

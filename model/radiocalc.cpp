@@ -2,14 +2,12 @@
 
 #include "model/logging.h"
 #include "model/rangesettings.h"
-#include "model/valuetexts.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace RadioCalc {
-
-using ValueTexts::RxFilterHz;
 
 namespace {
 
@@ -31,6 +29,25 @@ const ChannelPlan ChannelPlans[] = {
     {49000, 10, 50}, {98000, 5, 100}, {118000, 4, 120},
     {155000, 3, 166}, {236000, 2, 250}, {std::numeric_limits<int>::max(), 1, 500},
 };
+
+// The first filter that passes a bandwidth must be the narrowest that does.
+constexpr bool narrowestFirst()
+{
+    for (std::size_t i = 1; i < std::size(RxFilters); ++i)
+        if (RxFilters[i - 1].hz >= RxFilters[i].hz)
+            return false;
+    return true;
+}
+static_assert(narrowestFirst(), "the filters run from the narrowest to the widest");
+static_assert(std::size(RxFilters) <= 16, "a filter code holds the filter index in 4 bits");
+
+RxFilterChoice choiceOf(int filter)
+{
+    const ChannelPlan *plan = ChannelPlans;
+    while (RxFilters[filter].hz > plan->upToHz) // the last plan takes any width
+        ++plan;
+    return {rxBwCode(filter), plan->channels, plan->spacingKHz};
+}
 
 // Ceiling that ignores the last bits of rounding noise, so that a quotient
 // which is a whole number in exact arithmetic is not pushed up by one.
@@ -132,15 +149,15 @@ int deviationSteps(quint64 rate, double modulationIndex)
 
 RxFilterChoice chooseRxFilter(int maxBw)
 {
-    for (int i = 0; i < RxFilterCount; ++i) {
-        if (maxBw <= RxFilterHz[i]) {
-            for (const ChannelPlan &plan : ChannelPlans)
-                if (RxFilterHz[i] <= plan.upToHz)
-                    return {i, rxBwCode(i), plan.channels, plan.spacingKHz};
-        }
+    int widest = 0;
+    for (int i = 0; i < int(std::size(RxFilters)); ++i) {
+        if (!RxFilters[i].choosable)
+            continue;
+        if (maxBw <= RxFilters[i].hz)
+            return choiceOf(i);
+        widest = i;
     }
-    const ChannelPlan &widest = ChannelPlans[std::size(ChannelPlans) - 1];
-    return {RxFilterCount - 1, rxBwCode(RxFilterCount - 1), widest.channels, widest.spacingKHz};
+    return choiceOf(widest);
 }
 
 int maxBandwidth(int avgRate)

@@ -13,9 +13,20 @@ struct RangeSettings;
 // frameBytes) for that range file. frameTime() reads no file and has none.
 namespace RadioCalc {
 
-// The receiver filters the configurator chooses among: the narrowest this
-// many of the radio's filters (ValueTexts::RxFilterHz, by filter index).
-constexpr int RxFilterCount = 12;
+// The radio's receive filters, narrowest first, by filter index: the setup
+// command's filter field holds rxBwCode(index), and the window's RX Filter
+// list shows them all. The configurator chooses only among the narrow ones;
+// a modem may hold any.
+struct RxFilter {
+    int hz;          // bandwidth
+    bool choosable;  // whether the configurator may choose it for a rate
+};
+constexpr RxFilter RxFilters[] = {
+    {39000, true},   {49000, true},   {59000, true},   {78000, true},
+    {98000, true},   {118000, true},  {155000, true},  {196000, true},
+    {236000, true},  {311000, true},  {392000, true},  {471000, true},
+    {622000, false}, {784000, false}, {942000, false}, {1243000, false},
+};
 
 // The radio setup command's filter code for a filter index, and back.
 constexpr quint8 RxBwBase = 0x20;
@@ -58,12 +69,12 @@ double frameTime(int speed, int preamble, int syncBits, int a, int b, int frameB
 int deviationSteps(quint64 rate, double modulationIndex);
 
 struct RxFilterChoice {
-    int index;        // into ValueTexts::RxFilterHz
     quint8 rxBw;      // the radio setup command's filter code
     quint8 channels;  // channel plan that fits the filter
     quint16 spacingKHz;
 };
-// Narrowest filter that passes `maxBandwidth` Hz, with its channel plan.
+// Narrowest choosable filter that passes `maxBandwidth` Hz, or the widest
+// choosable one when none does, with its channel plan.
 RxFilterChoice chooseRxFilter(int maxBandwidth);
 // Bandwidth the filter must pass for an average rate: deviation plus half the
 // rate, with the bandwidth factor and margin.

@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <iterator>
 
 namespace ValueTexts {
 
-static_assert(RadioCalc::RxFilterCount <= RxFilterListSize, "the configurator chooses among the listed filters");
 static_assert(ModulationIndexSteps[0] == ConfigRules::LowestModulationIndex
                   && ModulationIndexSteps[ModulationIndexStepCount - 1] == ConfigRules::HighestModulationIndex,
               "the steps span the boxes' range");
@@ -41,22 +41,22 @@ constexpr double StepTolerance = 1e-9;
 int rxFilterListIndex(quint8 code)
 {
     const int place = RadioCalc::rxFilterIndex(code);
-    const bool listed = (code & ~0x0F) == RadioCalc::RxBwBase && place < RxFilterListSize;
+    const bool listed = (code & ~0x0F) == RadioCalc::RxBwBase && place < int(std::size(RadioCalc::RxFilters));
     return listed ? place : -1;
 }
 
 QStringList rxFilterTexts()
 {
     QStringList texts;
-    for (int hz : RxFilterHz)
-        texts << kHzText(hz);
+    for (const RadioCalc::RxFilter &filter : RadioCalc::RxFilters)
+        texts << kHzText(filter.hz);
     return texts;
 }
 
 QString rxFilterText(quint8 code)
 {
     const int place = rxFilterListIndex(code);
-    return place < 0 ? QString() : kHzText(RxFilterHz[place]);
+    return place < 0 ? QString() : kHzText(RadioCalc::RxFilters[place].hz);
 }
 
 QString rxFilterCodeText(quint8 code)

@@ -18,13 +18,8 @@ constexpr char Context[] = "ValueTexts";
 
 // ---------------------------------------------------------------- RX filter
 
-// The receive filters the radio setup command's filter field names, by their
-// place in the window's RX Filter list; the field holds
-// RadioCalc::rxBwCode(place). The configurator chooses among the narrowest
-// RadioCalc::RxFilterCount of them; a modem may hold any.
-constexpr int RxFilterHz[] = {39000,  49000,  59000,  78000,  98000,  118000, 155000,  196000,
-                              236000, 311000, 392000, 471000, 622000, 784000, 942000, 1243000};
-constexpr int RxFilterListSize = int(std::size(RxFilterHz));
+// The window's RX Filter list holds every one of the radio's filters
+// (RadioCalc::RxFilters), in filter-index order.
 
 // A filter code's place in the list; -1 for a code the list does not hold.
 int rxFilterListIndex(quint8 code);

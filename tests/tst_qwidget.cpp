@@ -146,7 +146,11 @@ QMap<QString, QString> Fixture::state() const
     s["READ caption"] = read->text();
     s["Info"] = info->text();
     s["Power"] = QString::number(power->power());
-    s["Chanel"] = QString::number(channels.indexOf(chanel->currentChannel()));
+    QString channelOn; // the text of the one button on
+    for (const W_Pb *button : chanel->channelButtons())
+        if (button->isChecked())
+            channelOn = button->fullText();
+    s["Chanel"] = QString::number(channels.indexOf(channelOn));
     return s;
 }
 

@@ -144,7 +144,7 @@ void TstRadioCalc::rxFilter()
     QFETCH(int, channels);
     QFETCH(int, spacing);
     const RxFilterChoice choice = chooseRxFilter(bandwidth);
-    QCOMPARE(choice.index, index);
+    QCOMPARE(rxFilterIndex(choice.rxBw), index);
     QCOMPARE(int(choice.rxBw), rxBw);
     QCOMPARE(int(choice.channels), channels);
     QCOMPARE(int(choice.spacingKHz), spacing);

@@ -67,12 +67,21 @@ bool showsLabel(const QWidget &panel, const QString &text)
     });
 }
 
+// The channel the row shows as on: its one checked button's text.
+QString channelOn(const W_Chanel &panel)
+{
+    for (const W_Pb *button : panel.channelButtons())
+        if (button->isChecked())
+            return button->fullText();
+    return QString();
+}
+
 // The visible twin lives in the radio panel itself, the hidden one in the common panel.
 template<typename Box>
 Box *visibleTwin(const W_Radio &radio, const QString &name)
 {
     for (Box *box : radio.findChildren<Box *>(name))
-        if (!radio.commonPanel()->isAncestorOf(box))
+        if (!radio.findChild<W_RadioCommonLeft *>()->isAncestorOf(box))
             return box;
     return nullptr;
 }
@@ -178,7 +187,7 @@ void TstRadioPanels::rebuildSelectsNearestChannel()
     W_Chanel panel;
     panel.setChannels(&before);
     QTest::mouseClick(panel.channelButtons().at(clicked), Qt::LeftButton);
-    QCOMPARE(panel.currentChannel(), before.at(clicked));
+    QCOMPARE(channelOn(panel), before.at(clicked));
 
     QSignalSpy spy(&panel, &W_Chanel::sgTextChangeCustom);
     panel.setChannels(&after);
@@ -186,7 +195,7 @@ void TstRadioPanels::rebuildSelectsNearestChannel()
     QCOMPARE(panel.channelButtons().size(), after.size());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first(), (QVariantList{"Chanel", selected}));
-    QCOMPARE(panel.currentChannel(), selected);
+    QCOMPARE(channelOn(panel), selected);
     int on = 0;
     for (const W_Pb *button : panel.channelButtons())
         on += button->isChecked() ? 1 : 0;
@@ -216,7 +225,7 @@ void TstRadioPanels::channelStaysOnWhenClicked()
     // A number beyond the row changes nothing.
     panel.setChannel(5);
     QVERIFY(buttons.at(2)->isChecked());
-    QCOMPARE(panel.currentChannel(), QStringLiteral("868.950 MHz"));
+    QCOMPARE(channelOn(panel), QStringLiteral("868.950 MHz"));
     QCOMPARE(spy.count(), 1);
 }
 
@@ -235,7 +244,7 @@ void TstRadioPanels::sameLengthListKeepsButtons()
 
     QCOMPARE(panel.channelButtons(), buttons);
     QCOMPARE(captions(panel), shown);
-    QCOMPARE(panel.currentChannel(), first.at(3));
+    QCOMPARE(channelOn(panel), first.at(3));
     QVERIFY(buttons.at(3)->isChecked());
     QCOMPARE(spy.count(), 0);
 }
@@ -253,9 +262,9 @@ void TstRadioPanels::radioShowsItsControls()
                              "Serial Timeout:", "Address:", "Power:"})
         QVERIFY2(showsLabel(radio, text), text);
     for (const char *text : {"Chanel", "Modulation Index:", "Flow Control:", "Synchro Bits:"})
-        QVERIFY2(!showsLabel(*radio.commonPanel(), text), text);
+        QVERIFY2(!showsLabel(*radio.findChild<W_RadioCommonLeft *>(), text), text);
 
-    const W_RadioCommonLeft *common = radio.commonPanel();
+    const W_RadioCommonLeft *common = radio.findChild<W_RadioCommonLeft *>();
     QCOMPARE(common->findChild<QLineEdit *>("FirmWare")->text(), QStringLiteral("x/x"));
     QVERIFY(!common->findChild<QSpinBox *>("Frame size")->isEnabled());
     QCOMPARE(common->findChild<QComboBox *>("RX Filter")->count(), 16);
@@ -278,7 +287,7 @@ void TstRadioPanels::delaySliderDrivesFrameSize()
     QCOMPARE(slider->value(), 37);
     QCOMPARE(reported(spy, "Radio Delay"), (QVariantList{100, 37}));
     QCOMPARE(reported(spy, "Frame size"), (QVariantList{100, 37}));
-    QCOMPARE(radio.commonPanel()->findChild<QSpinBox *>("Frame size")->value(), 37);
+    QCOMPARE(radio.findChild<W_RadioCommonLeft *>()->findChild<QSpinBox *>("Frame size")->value(), 37);
 }
 
 void TstRadioPanels::twinsAreSetAndReportTogether_data()
@@ -344,7 +353,7 @@ void TstRadioPanels::channelChoiceReachesRadio()
     QCOMPARE(texts.count(), 1);
     QCOMPARE(texts.first(), (QVariantList{"Chanel", "868.750 MHz"}));
     QVERIFY(reported(values, "Chanel").isEmpty());
-    QCOMPARE(radio.commonPanel()->findChild<QComboBox *>("Chanel")->count(), 5);
+    QCOMPARE(radio.findChild<W_RadioCommonLeft *>()->findChild<QComboBox *>("Chanel")->count(), 5);
 
     QTest::mouseClick(radio.findChildren<W_Pb *>().at(4), Qt::LeftButton);
     QCOMPARE(texts.last(), (QVariantList{"Chanel", "869.150 MHz"}));
@@ -376,7 +385,7 @@ void TstRadioPanels::serialTimeoutForBaud()
     const RangeSettings range = ini.isEmpty() ? NoRangeFile : rangeSettingsOf(ini);
     W_Radio radio;
     radio.connectControls();
-    radio.commonPanel()->setRangeSettings(range);
+    radio.setRangeSettings(range);
     QSignalSpy spy(&radio, qOverload<QString, int>(&W_QWidget::sgValueChange));
     if (unknown) {
         // Once through the radio panel, once asked directly below.
@@ -392,7 +401,7 @@ void TstRadioPanels::serialTimeoutForBaud()
         QCOMPARE(box->value(), timeout);
     const QVariantList twice = timeout == 0 ? QVariantList{} : QVariantList{timeout, timeout};
     QCOMPARE(reported(spy, "Serial Timeout"), twice);
-    QCOMPARE(radio.commonPanel()->serialTimeoutForBaud(speed), quint32(timeout));
+    QCOMPARE(radio.findChild<W_RadioCommonLeft *>()->serialTimeoutForBaud(speed), quint32(timeout));
 }
 
 void TstRadioPanels::powerDialClamps()

@@ -116,6 +116,7 @@ void TstRules::radioRateDerivesRateDeviationAndFilter_data()
     QTest::addColumn<int>("rxBw");
     QTest::addColumn<int>("steps"); // at the start-up index of 1.0
     QTest::newRow("4800") << 0 << 3146 << 0x20 << 10;
+    QTest::newRow("9600") << 1 << 6291 << 0x20 << 19;
     QTest::newRow("19200") << 2 << 12583 << 0x20 << 38;
     QTest::newRow("38400") << 3 << 25166 << 0x23 << 77;
     QTest::newRow("115200") << 4 << 75497 << 0x26 << 230;

@@ -217,14 +217,21 @@ void TstTables::rxFilterTexts()
 // that passes it: the list and the choice are one table.
 void TstTables::everyChosenFilterIsListed()
 {
+    using RadioCalc::RxFilters;
+    int widestChoosable = -1;
+    for (int i = 0; i < int(std::size(RxFilters)); ++i)
+        if (RxFilters[i].choosable)
+            widestChoosable = i;
+    QCOMPARE(widestChoosable, 11); // 471 kHz
+
     for (int bandwidth : {1, 39000, 39001, 49000, 49001, 200000, 471000, 471001, 2000000}) {
         const RadioCalc::RxFilterChoice choice = RadioCalc::chooseRxFilter(bandwidth);
         const int place = ValueTexts::rxFilterListIndex(choice.rxBw);
-        QCOMPARE(place, choice.index);
-        QVERIFY(place < RadioCalc::RxFilterCount);
+        QVERIFY(place >= 0);
+        QVERIFY(RxFilters[place].choosable);
         const int kHz = ValueTexts::rxFilterText(choice.rxBw).section(QLatin1Char(' '), 0, 0).toInt();
-        QVERIFY2(kHz * 1000 >= bandwidth || place == RadioCalc::RxFilterCount - 1, qPrintable(QString::number(bandwidth)));
-        QVERIFY2(place == 0 || ValueTexts::RxFilterHz[place - 1] < bandwidth, qPrintable(QString::number(bandwidth)));
+        QVERIFY2(kHz * 1000 >= bandwidth || place == widestChoosable, qPrintable(QString::number(bandwidth)));
+        QVERIFY2(place == 0 || RxFilters[place - 1].hz < bandwidth, qPrintable(QString::number(bandwidth)));
     }
 }
 

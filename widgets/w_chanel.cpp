@@ -3,7 +3,6 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
-#include "model/valuetexts.h"
 #include "widgets/readout.h"
 #include "widgets/w_pb.h"
 
@@ -91,8 +90,10 @@ void W_Chanel::reserveWidestRow()
     const QMargins grid = buttonGrid->contentsMargins();
     const int chrome = frame.left() + frame.right() + grid.left() + grid.right();
     int widestRow = 0;
-    for (int filter = 0; filter < RadioCalc::RxFilterCount; ++filter) {
-        const int channels = RadioCalc::chooseRxFilter(ValueTexts::RxFilterHz[filter]).channels;
+    for (const RadioCalc::RxFilter &filter : RadioCalc::RxFilters) {
+        if (!filter.choosable)
+            continue;
+        const int channels = RadioCalc::chooseRxFilter(filter.hz).channels;
         widestRow = qMax(widestRow, channels * (channels <= MaxFullCaptions ? widestFull : widestShort));
     }
     group->setMinimumWidth(chrome + widestRow);

@@ -26,12 +26,12 @@ public:
     // Selects button n; a number beyond the last button changes nothing.
     void setChannel(int n);
 
-    QString currentChannel() const { return current; }
     // The group box named "Chanel", through which setValue("Chanel", n) reaches setChannel().
     QGroupBox *channelGroup() const { return group; }
     QList<W_Pb *> channelButtons() const { return buttons; }
 
 signals:
+    // Kept as the panel's documented interface: the chosen channel's full text; nothing listens.
     void sgChanel(QString text);
     void sgTextChangeCustom(QString name, QString val);
 

@@ -30,6 +30,16 @@ W_Radio::W_Radio(QWidget *parent)
     auto *grid = new QGridLayout(radioGroup);
     grid->setSpacing(0);
 
+    createPanels();
+    layOutPanels(grid);
+    forwardReports();
+
+    outer->addWidget(radioGroup, 0, 0);
+    DeviceMark::reserveRoom(this);
+}
+
+void W_Radio::createPanels()
+{
     delay = new RadioDelay(radioGroup);
     delay->setMaximumHeight(30);
     quality = new W_Quality(radioGroup);
@@ -49,7 +59,10 @@ W_Radio::W_Radio(QWidget *parent)
     power = new W_Power(radioGroup);
     power->setObjectName(QStringLiteral("Power"));
     power->setMaximumHeight(110);
+}
 
+void W_Radio::layOutPanels(QGridLayout *grid)
+{
     grid->addWidget(delay, 0, 0, 1, 3);
     grid->addWidget(quality, 1, 0, 1, 3);
     grid->addWidget(rate, 2, 0, 1, 3);
@@ -73,7 +86,10 @@ W_Radio::W_Radio(QWidget *parent)
     }
     grid->addWidget(power, 7, 1, 1, 2);
     ToolTips::shareWithCaptions(radioGroup);
+}
 
+void W_Radio::forwardReports()
+{
     // The slider is how the user sets the frame size.
     connect(delay, &RadioDelay::sgChange, this,
             [this](int v) { common->setValue(QStringLiteral("Frame size"), v); });
@@ -81,9 +97,11 @@ W_Radio::W_Radio(QWidget *parent)
     connect(chanel, &W_Chanel::sgTextChangeCustom, this, [this](const QString &name, const QString &val) {
         emit sgTextChange(name, val);
     });
+}
 
-    outer->addWidget(radioGroup, 0, 0);
-    DeviceMark::reserveRoom(this);
+void W_Radio::setRangeSettings(const RangeSettings &range)
+{
+    common->setRangeSettings(range);
 }
 
 void W_Radio::setSerialTimeoutForBaud(quint32 speed)

@@ -3,7 +3,9 @@
 
 #include "widgets/w_qwidget.h"
 
+struct RangeSettings;
 class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QSpinBox;
 class RadioDelay;
@@ -25,19 +27,29 @@ class W_Radio : public W_QWidget
 public:
     explicit W_Radio(QWidget *parent = nullptr);
 
-    // Sets both serial-timeout boxes to the timeout for that RS-485 speed.
+    // Kept as the panel's documented interface (the window takes these from
+    // its edit rules instead): sets both serial-timeout boxes to the timeout
+    // for that RS-485 speed; the hidden modulation index; the average rate shown.
     void setSerialTimeoutForBaud(quint32 speed);
     double modulationIndex() const;
+    int avgRate() const;
+
+    // The range file's serial timeouts, for setSerialTimeoutForBaud.
+    void setRangeSettings(const RangeSettings &range);
+
     void setChannels(const QStringList *list);
     void setDelayRange(quint8 minimum, quint8 maximum);
     void setDelay(double ms);
     void setPercent(quint8 p);
-    int avgRate() const;
-
-    // The main window maps a channel frequency to its index through it.
-    W_RadioCommonLeft *commonPanel() const { return common; }
 
 private:
+    // The nested panels and the visible twins of the common panel's boxes, in radioGroup.
+    void createPanels();
+    // The panels in rows, the twins captioned beside the common panel.
+    void layOutPanels(QGridLayout *grid);
+    // The slider's frame size and the channel buttons' choice, reported as this panel's.
+    void forwardReports();
+
     W_RadioRate *rate;
     W_RadioCommonLeft *common;
     RadioDelay *delay;

@@ -21,10 +21,11 @@ class W_RadioCommonLeft : public W_QWidget
 public:
     explicit W_RadioCommonLeft(QWidget *parent = nullptr);
 
-    // Value of the hidden "Modulation Index" box.
+    // Value of the hidden "Modulation Index" box; kept as the panel's documented interface.
     double modulationIndex() const;
     // Index of the "Chanel" item for the frequency mhzPartKHz + kHz (in kHz),
-    // written as "868.725 MHz"; 0 when no item has that text.
+    // written as "868.725 MHz"; 0 when no item has that text. Kept as the
+    // panel's documented interface: the window finds the channel in its figures.
     int channelIndex(quint32 mhzPartKHz, quint32 kHz) const;
     // Refills the "Chanel" list without reporting; a null list changes nothing.
     void setChannels(const QStringList *list);
@@ -32,6 +33,7 @@ public:
     // Timeout" of the range file its owner last handed in, or the built-in
     // default; 200 for a speed that does not exist. Also sets the hidden
     // "Serial Timeout" box.
+    // Kept as the panel's documented interface: the edit rules compute the timeout.
     quint32 serialTimeoutForBaud(quint32 speed);
     // What the range file said; until the first, as if there were none.
     void setRangeSettings(const RangeSettings &range) { this->range = range; }

@@ -192,62 +192,68 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
                          .arg(first));
 
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("One JSON object per line on stdout."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The settings file to write."), QStringLiteral("FILE.diz"));
-    const QCommandLineOption addresses(QStringLiteral("addresses"),
-                                       QStringLiteral("Remote addresses to poll, 0-63, up to ten: 3,7."),
-                                       QStringLiteral("LIST"));
-    const QCommandLineOption duration(QStringLiteral("duration"),
-                                      QStringLiteral("How long to poll: 90s, 5m, 1500ms."), QStringLiteral("TIME"));
-    const QCommandLineOption minAnswered(QStringLiteral("min-answered"),
-                                         QStringLiteral("Share of its polls each address must answer, 0-1 "
-                                                        "(default 0.9)."),
-                                         QStringLiteral("SHARE"));
-    parser.addOption(help);
-    parser.addOption(json);
-    if (command->output != Output::None)
-        parser.addOption(output);
-    const bool check = command->shape == Shape::OnePort;
-    if (check) {
-        parser.addOption(addresses);
-        parser.addOption(duration);
-        parser.addOption(minAnswered);
-    }
-    parser.setApplicationDescription(QString::fromLatin1(command->summary)
-                                     + (command->details[0] ? QStringLiteral("\n\n") + command->details : QString()));
-
+    addOptions(*command, &parser);
     if (!parser.parse(QStringList(Program) + arguments.mid(2)))
         return usage(parser.errorText() + '.', first);
-    if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 %2 [options] %3")
-                                                 .arg(Program, first, QLatin1String(command->synopsis))
-                                                 .trimmed());
-        shown = text + '\n' + QLatin1String(StatusText);
+    if (parser.isSet(QStringLiteral("help"))) {
+        shown = commandHelp(*command, parser);
         return Outcome::Shown;
     }
+    return takeRequest(*command, parser);
+}
 
+void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
+{
+    parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser->addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
+    parser->addOption({QStringLiteral("json"), QStringLiteral("One JSON object per line on stdout.")});
+    if (command.output != Output::None)
+        parser->addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                           QStringLiteral("The settings file to write."), QStringLiteral("FILE.diz")});
+    if (command.shape == Shape::OnePort) {
+        parser->addOption({QStringLiteral("addresses"),
+                           QStringLiteral("Remote addresses to poll, 0-63, up to ten: 3,7."), QStringLiteral("LIST")});
+        parser->addOption({QStringLiteral("duration"), QStringLiteral("How long to poll: 90s, 5m, 1500ms."),
+                           QStringLiteral("TIME")});
+        parser->addOption({QStringLiteral("min-answered"),
+                           QStringLiteral("Share of its polls each address must answer, 0-1 (default 0.9)."),
+                           QStringLiteral("SHARE")});
+    }
+    parser->setApplicationDescription(QString::fromLatin1(command.summary)
+                                      + (command.details[0] ? QStringLiteral("\n\n") + command.details : QString()));
+}
+
+QString CommandLine::commandHelp(const Command &command, const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 %2 [options] %3")
+                                             .arg(Program, QLatin1String(command.name), QLatin1String(command.synopsis))
+                                             .trimmed());
+    return text + '\n' + QLatin1String(StatusText);
+}
+
+CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCommandLineParser &parser)
+{
+    const QString name = QLatin1String(command.name);
+    const QString output = QStringLiteral("output");
     parsed = CtlRequest();
-    parsed.command = first;
-    parsed.json = parser.isSet(json);
-    if (command->output != Output::None)
+    parsed.command = name;
+    parsed.json = parser.isSet(QStringLiteral("json"));
+    if (command.output != Output::None)
         parsed.output = parser.value(output);
-    if (command->output != Output::None && parser.isSet(output) && parsed.output.isEmpty())
-        return usage(QStringLiteral("-o names no file."), first);
-    if (command->output == Output::Required && parsed.output.isEmpty())
-        return usage(QStringLiteral("%1 needs -o FILE.diz.").arg(first), first);
-    if (!takePositionals(*command, parser.positionalArguments()))
-        return usage(problem, first);
-    if (check && !takeCheckOptions(parser))
-        return usage(problem, first);
-    if (first == QLatin1String("read") && parsed.ports.size() > 1 && !parsed.output.isEmpty()
+    if (command.output != Output::None && parser.isSet(output) && parsed.output.isEmpty())
+        return usage(QStringLiteral("-o names no file."), name);
+    if (command.output == Output::Required && parsed.output.isEmpty())
+        return usage(QStringLiteral("%1 needs -o FILE.diz.").arg(name), name);
+    if (!takePositionals(command, parser.positionalArguments()))
+        return usage(problem, name);
+    if (command.shape == Shape::OnePort && !takeCheckOptions(parser))
+        return usage(problem, name);
+    if (name == QLatin1String("read") && parsed.ports.size() > 1 && !parsed.output.isEmpty()
         && !parsed.output.contains(PortPlaceholder))
-        return usage(QStringLiteral("With several ports, -o must hold {port}, e.g. -o 'site-{port}.diz'."), first);
-    if (first == QLatin1String("read") && !outputsDistinct())
-        return usage(problem, first);
+        return usage(QStringLiteral("With several ports, -o must hold {port}, e.g. -o 'site-{port}.diz'."), name);
+    if (name == QLatin1String("read") && !outputsDistinct())
+        return usage(problem, name);
     return Outcome::Run;
 }
 

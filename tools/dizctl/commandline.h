@@ -36,6 +36,12 @@ public:
 private:
     struct Command;
     static const Command *find(const QString &name);
+    // The command's options: --help and --json for every one, -o and the
+    // stability check's as the command takes them.
+    static void addOptions(const Command &command, QCommandLineParser *parser);
+    static QString commandHelp(const Command &command, const QCommandLineParser &parser);
+    // Everything after the command's name, once its options are parsed.
+    Outcome takeRequest(const Command &command, const QCommandLineParser &parser);
     bool takePositionals(const Command &command, const QStringList &positionals);
     // No port name empty, and each port once.
     bool portsNamed();

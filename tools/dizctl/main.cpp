@@ -3,6 +3,7 @@
 #include "exitstatus.h"
 #include "link/traffictrace.h"
 #include "resultprinter.h"
+#include "version.h"
 
 #include <QCoreApplication>
 

@@ -70,6 +70,242 @@ QString withoutUnit(QString text, const char *unit)
     return text.trimmed();
 }
 
+// Each field offers its values in the user's terms, for the message that
+// refuses another, and edits the configuration through its rule; an edit
+// returns false, changing nothing, for a value the field does not offer.
+
+// ---------------------------------------------------------------- RS-485 line
+
+QString offeredSerialSpeeds(const ConfigModel &, const RangeSettings &)
+{
+    QStringList speeds;
+    for (const ParamTables::SerialSpeed &s : ParamTables::instance()->serialSpeeds)
+        speeds << QString::number(s.speed);
+    return joined(speeds) + QStringLiteral(" (bit/s)");
+}
+
+bool editSerialSpeed(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> speed = whole(withoutUnit(v, "bps"));
+    const int index = speed ? ParamTables::instance()->indexOfSpeed(*speed) : -1;
+    if (index >= 0)
+        r->setSerialSpeed(index);
+    return index >= 0;
+}
+
+QString offeredParities(const ConfigModel &, const RangeSettings &)
+{
+    return joined(ValueTexts::parityNames());
+}
+
+bool editParity(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const int index = ValueTexts::parityNames().indexOf(v.trimmed().toLower());
+    if (index >= 0)
+        r->setParity(index);
+    return index >= 0;
+}
+
+QString offeredStopBits(const ConfigModel &, const RangeSettings &)
+{
+    return QStringLiteral("1, 2");
+}
+
+bool editStopBits(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> bits = whole(v);
+    const bool ok = bits && *bits >= 1 && *bits <= FieldTerms::StopBitChoices;
+    if (ok)
+        r->setStopBit(*bits - 1);
+    return ok;
+}
+
+QString offeredDelaysTxRx(const ConfigModel &, const RangeSettings &)
+{
+    using namespace FieldTerms;
+    return QStringLiteral("0 to %1 (ms, in steps of 0.1)").arg(MaxDelayTxRx * DelayTxRxUnitUs / 1000.0);
+}
+
+bool editDelayTxRx(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> units = tenths(withoutUnit(v, "ms"));
+    const bool ok = units && *units >= 0 && *units <= FieldTerms::MaxDelayTxRx;
+    if (ok)
+        r->setDelayTxRx(*units);
+    return ok;
+}
+
+QString offeredSerialTimeouts(const ConfigModel &, const RangeSettings &)
+{
+    return QStringLiteral("%1 to %2")
+        .arg(ConfigRules::SerialTimeoutRange.lowest)
+        .arg(ConfigRules::SerialTimeoutRange.highest);
+}
+
+bool editSerialTimeout(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> timeout = whole(v);
+    const bool ok = timeout && ConfigRules::SerialTimeoutRange.contains(*timeout);
+    if (ok)
+        r->setSerialTimeout(*timeout);
+    return ok;
+}
+
+// ---------------------------------------------------------------- frames and service
+
+QString offeredFrameSizes(const ConfigModel &m, const RangeSettings &range)
+{
+    return QStringLiteral("%1 to %2 (bytes, at %3 bps)")
+        .arg(RadioCalc::frameMin(range, speedOf(m)))
+        .arg(RadioCalc::frameMax(range, speedOf(m)))
+        .arg(m.speed());
+}
+
+bool editFrameSize(const QString &v, ConfigModel *m, ConfigRules *r)
+{
+    const std::optional<int> bytes = whole(withoutUnit(v, "bytes"));
+    const RangeSettings &range = r->rangeSettings();
+    const bool ok =
+        bytes && *bytes >= RadioCalc::frameMin(range, speedOf(*m)) && *bytes <= RadioCalc::frameMax(range, speedOf(*m));
+    if (ok)
+        r->setFrameSize(*bytes);
+    return ok;
+}
+
+QString offeredTestAddresses(const ConfigModel &, const RangeSettings &)
+{
+    return QStringLiteral("0 to %1").arg(FieldTerms::HighestTestAddress);
+}
+
+bool editTestAddress(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> address = whole(v);
+    const bool ok = address && *address >= 0 && *address <= FieldTerms::HighestTestAddress;
+    if (ok)
+        r->setTestAddress(*address);
+    return ok;
+}
+
+QString offeredWatchdogStates(const ConfigModel &, const RangeSettings &)
+{
+    return QStringLiteral("on, off");
+}
+
+bool editWatchdog(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const QString word = v.trimmed().toLower();
+    const bool ok = word == QLatin1String("on") || word == QLatin1String("off");
+    if (ok)
+        r->setWdtEnable(word == QLatin1String("on") ? FieldTerms::WatchdogOn : 0);
+    return ok;
+}
+
+QString offeredResetDelays(const ConfigModel &, const RangeSettings &)
+{
+    using namespace FieldTerms;
+    return QStringLiteral("off, or %1 to %2 (seconds, in steps of %1)")
+        .arg(ResetDelayStepSeconds)
+        .arg(MaxResetDelaySteps * ResetDelayStepSeconds);
+}
+
+bool editResetDelay(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    using namespace FieldTerms;
+    const QString word = withoutUnit(v, "s").toLower();
+    const std::optional<int> seconds = word == QLatin1String("off") ? 0 : whole(word);
+    const bool ok = seconds && *seconds >= 0 && *seconds % ResetDelayStepSeconds == 0
+                 && *seconds / ResetDelayStepSeconds <= MaxResetDelaySteps;
+    if (ok)
+        r->setResetDelay(*seconds / ResetDelayStepSeconds);
+    return ok;
+}
+
+// ---------------------------------------------------------------- radio
+
+QString offeredRadioRates(const ConfigModel &, const RangeSettings &)
+{
+    return joined(ParamTables::instance()->radioRateLabels()) + " (bit/s)";
+}
+
+bool editRadioRate(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> rate = whole(withoutUnit(v, "bps"));
+    const int index = rate ? ParamTables::instance()->indexOfRate(*rate) : -1;
+    if (index >= 0)
+        r->setRadioRate(index);
+    return index >= 0;
+}
+
+QString offeredModulationIndexes(const ConfigModel &, const RangeSettings &)
+{
+    using namespace ValueTexts;
+    return QStringLiteral("%1 to %2, in steps of %3")
+        .arg(modulationIndexText(ModulationIndexSteps[0]),
+             modulationIndexText(ModulationIndexSteps[ModulationIndexStepCount - 1]),
+             modulationIndexText(ModulationIndexStep));
+}
+
+bool editModulationIndex(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> index = tenths(v);
+    const int step = index ? ValueTexts::modulationIndexStep(*index / 10.0) : -1;
+    if (step >= 0)
+        r->setModulationIndex(ValueTexts::ModulationIndexSteps[step]);
+    return step >= 0;
+}
+
+QString offeredChannels(const ConfigModel &m, const RangeSettings &range)
+{
+    return joined(channelsOf(range, m)) + QStringLiteral(" (MHz)");
+}
+
+bool editChannel(const QString &v, ConfigModel *m, ConfigRules *r)
+{
+    bool number = false;
+    const double mhz = withoutUnit(v, "MHz").toDouble(&number);
+    const QString label = ParamTables::channelLabel(mhz);
+    for (const ParamTables::Channel &channel : DerivedFigures::of(r->rangeSettings(), *m).channels) {
+        if (number && channel.label == label) {
+            r->setChannel(channel.label);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString offeredPowers(const ConfigModel &, const RangeSettings &)
+{
+    return joined(ParamTables::instance()->powerLabels()) + " (dBm)";
+}
+
+bool editPower(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    bool number = false;
+    const double dbm = withoutUnit(v, "dBm").toDouble(&number);
+    const QStringList labels = ParamTables::instance()->powerLabels();
+    for (int i = 0; number && i < labels.size(); ++i) {
+        if (labels.at(i).toDouble() == dbm) {
+            r->setPower(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString offeredSyncBits(const ConfigModel &, const RangeSettings &)
+{
+    return joined(numbers(ValueTexts::qualitySyncBits()));
+}
+
+bool editSyncBits(const QString &v, ConfigModel *, ConfigRules *r)
+{
+    const std::optional<int> bits = whole(v);
+    const bool ok = bits && ValueTexts::qualitySyncBits().contains(*bits);
+    if (ok)
+        r->setSyncBits(*bits);
+    return ok;
+}
+
 } // namespace
 
 // One field: what the user may give it, and the edit it makes.
@@ -82,180 +318,21 @@ struct NamedEdits::Field {
 
 const QVector<NamedEdits::Field> &NamedEdits::fields()
 {
-    using namespace FieldTerms;
     static const QVector<Field> table = {
-        {"serial-speed",
-         [](const ConfigModel &, const RangeSettings &) {
-             QStringList speeds;
-             for (const ParamTables::SerialSpeed &s : ParamTables::instance()->serialSpeeds)
-                 speeds << QString::number(s.speed);
-             return joined(speeds) + QStringLiteral(" (bit/s)");
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> speed = whole(withoutUnit(v, "bps"));
-             const int index = speed ? ParamTables::instance()->indexOfSpeed(*speed) : -1;
-             if (index >= 0)
-                 r->setSerialSpeed(index);
-             return index >= 0;
-         }},
-        {"parity", [](const ConfigModel &, const RangeSettings &) { return joined(ValueTexts::parityNames()); },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const int index = ValueTexts::parityNames().indexOf(v.trimmed().toLower());
-             if (index >= 0)
-                 r->setParity(index);
-             return index >= 0;
-         }},
-        {"stop-bits", [](const ConfigModel &, const RangeSettings &) { return QStringLiteral("1, 2"); },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> bits = whole(v);
-             const bool ok = bits && *bits >= 1 && *bits <= StopBitChoices;
-             if (ok)
-                 r->setStopBit(*bits - 1);
-             return ok;
-         }},
-        {"delay-tx-rx",
-         [](const ConfigModel &, const RangeSettings &) {
-             return QStringLiteral("0 to %1 (ms, in steps of 0.1)").arg(MaxDelayTxRx * DelayTxRxUnitUs / 1000.0);
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> units = tenths(withoutUnit(v, "ms"));
-             const bool ok = units && *units >= 0 && *units <= MaxDelayTxRx;
-             if (ok)
-                 r->setDelayTxRx(*units);
-             return ok;
-         }},
-        {"serial-timeout",
-         [](const ConfigModel &, const RangeSettings &) {
-             return QStringLiteral("%1 to %2")
-                 .arg(ConfigRules::SerialTimeoutRange.lowest)
-                 .arg(ConfigRules::SerialTimeoutRange.highest);
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> timeout = whole(v);
-             const bool ok = timeout && ConfigRules::SerialTimeoutRange.contains(*timeout);
-             if (ok)
-                 r->setSerialTimeout(*timeout);
-             return ok;
-         }},
-        {"frame-size",
-         [](const ConfigModel &m, const RangeSettings &range) {
-             return QStringLiteral("%1 to %2 (bytes, at %3 bps)")
-                 .arg(RadioCalc::frameMin(range, speedOf(m)))
-                 .arg(RadioCalc::frameMax(range, speedOf(m)))
-                 .arg(m.speed());
-         },
-         [](const QString &v, ConfigModel *m, ConfigRules *r) {
-             const std::optional<int> bytes = whole(withoutUnit(v, "bytes"));
-             const RangeSettings &range = r->rangeSettings();
-             const bool ok = bytes && *bytes >= RadioCalc::frameMin(range, speedOf(*m))
-                          && *bytes <= RadioCalc::frameMax(range, speedOf(*m));
-             if (ok)
-                 r->setFrameSize(*bytes);
-             return ok;
-         }},
-        {"test-address",
-         [](const ConfigModel &, const RangeSettings &) {
-             return QStringLiteral("0 to %1").arg(HighestTestAddress);
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> address = whole(v);
-             const bool ok = address && *address >= 0 && *address <= HighestTestAddress;
-             if (ok)
-                 r->setTestAddress(*address);
-             return ok;
-         }},
-        {"watchdog", [](const ConfigModel &, const RangeSettings &) { return QStringLiteral("on, off"); },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const QString word = v.trimmed().toLower();
-             const bool ok = word == QLatin1String("on") || word == QLatin1String("off");
-             if (ok)
-                 r->setWdtEnable(word == QLatin1String("on") ? WatchdogOn : 0);
-             return ok;
-         }},
-        {"reset-delay",
-         [](const ConfigModel &, const RangeSettings &) {
-             return QStringLiteral("off, or %1 to %2 (seconds, in steps of %1)")
-                 .arg(ResetDelayStepSeconds)
-                 .arg(MaxResetDelaySteps * ResetDelayStepSeconds);
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const QString word = withoutUnit(v, "s").toLower();
-             const std::optional<int> seconds = word == QLatin1String("off") ? 0 : whole(word);
-             const bool ok = seconds && *seconds >= 0 && *seconds % ResetDelayStepSeconds == 0
-                          && *seconds / ResetDelayStepSeconds <= MaxResetDelaySteps;
-             if (ok)
-                 r->setResetDelay(*seconds / ResetDelayStepSeconds);
-             return ok;
-         }},
-        {"radio-rate",
-         [](const ConfigModel &, const RangeSettings &) {
-             return joined(ParamTables::instance()->radioRateLabels()) + " (bit/s)";
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> rate = whole(withoutUnit(v, "bps"));
-             const int index = rate ? ParamTables::instance()->indexOfRate(*rate) : -1;
-             if (index >= 0)
-                 r->setRadioRate(index);
-             return index >= 0;
-         }},
-        {"modulation-index",
-         [](const ConfigModel &, const RangeSettings &) {
-             using namespace ValueTexts;
-             return QStringLiteral("%1 to %2, in steps of %3")
-                 .arg(modulationIndexText(ModulationIndexSteps[0]),
-                      modulationIndexText(ModulationIndexSteps[ModulationIndexStepCount - 1]),
-                      modulationIndexText(ModulationIndexStep));
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> index = tenths(v);
-             const int step = index ? ValueTexts::modulationIndexStep(*index / 10.0) : -1;
-             if (step >= 0)
-                 r->setModulationIndex(ValueTexts::ModulationIndexSteps[step]);
-             return step >= 0;
-         }},
-        {"channel",
-         [](const ConfigModel &m, const RangeSettings &range) {
-             return joined(channelsOf(range, m)) + QStringLiteral(" (MHz)");
-         },
-         [](const QString &v, ConfigModel *m, ConfigRules *r) {
-             bool number = false;
-             const double mhz = withoutUnit(v, "MHz").toDouble(&number);
-             const QString label = ParamTables::channelLabel(mhz);
-             for (const ParamTables::Channel &channel : DerivedFigures::of(r->rangeSettings(), *m).channels) {
-                 if (number && channel.label == label) {
-                     r->setChannel(channel.label);
-                     return true;
-                 }
-             }
-             return false;
-         }},
-        {"power",
-         [](const ConfigModel &, const RangeSettings &) {
-             return joined(ParamTables::instance()->powerLabels()) + " (dBm)";
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             bool number = false;
-             const double dbm = withoutUnit(v, "dBm").toDouble(&number);
-             const QStringList labels = ParamTables::instance()->powerLabels();
-             for (int i = 0; number && i < labels.size(); ++i) {
-                 if (labels.at(i).toDouble() == dbm) {
-                     r->setPower(i);
-                     return true;
-                 }
-             }
-             return false;
-         }},
-        {"sync-bits",
-         [](const ConfigModel &, const RangeSettings &) {
-             return joined(numbers(ValueTexts::qualitySyncBits()));
-         },
-         [](const QString &v, ConfigModel *, ConfigRules *r) {
-             const std::optional<int> bits = whole(v);
-             const bool ok = bits && ValueTexts::qualitySyncBits().contains(*bits);
-             if (ok)
-                 r->setSyncBits(*bits);
-             return ok;
-         }},
+        {"serial-speed", offeredSerialSpeeds, editSerialSpeed},
+        {"parity", offeredParities, editParity},
+        {"stop-bits", offeredStopBits, editStopBits},
+        {"delay-tx-rx", offeredDelaysTxRx, editDelayTxRx},
+        {"serial-timeout", offeredSerialTimeouts, editSerialTimeout},
+        {"frame-size", offeredFrameSizes, editFrameSize},
+        {"test-address", offeredTestAddresses, editTestAddress},
+        {"watchdog", offeredWatchdogStates, editWatchdog},
+        {"reset-delay", offeredResetDelays, editResetDelay},
+        {"radio-rate", offeredRadioRates, editRadioRate},
+        {"modulation-index", offeredModulationIndexes, editModulationIndex},
+        {"channel", offeredChannels, editChannel},
+        {"power", offeredPowers, editPower},
+        {"sync-bits", offeredSyncBits, editSyncBits},
     };
     return table;
 }
@@ -291,8 +368,7 @@ bool NamedEdits::apply(const QString &assignment, QString *error)
     }
     const QString value = assignment.mid(equals + 1);
     if (!field->apply(value, model, rules)) {
-        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.")
-                     .arg(name, value, field->allowed(*model, rules->rangeSettings()));
+        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.").arg(name, value, field->allowed(*model, rules->rangeSettings()));
         return false;
     }
     return true;

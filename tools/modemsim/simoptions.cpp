@@ -69,32 +69,155 @@ QString SimOptionsParser::helpText()
                                           QLatin1String(ModemSim::DefaultRfVersion));
 }
 
+namespace {
+
+// The options, with their value names and defaults.
+struct OptionSet {
+    const QCommandLineOption help{{"h", "help"}, "help"};
+    const QCommandLineOption link{"link", "", "PATH"};
+    const QCommandLineOption config{"config", "", "FILE"};
+    const QCommandLineOption state{"state", "", "FILE"};
+    const QCommandLineOption log{"log", "", "FILE"};
+    const QCommandLineOption firmware{"firmware", "", "TEXT", ModemSim::DefaultFirmware};
+    const QCommandLineOption hardware{"hardware", "", "TEXT", ModemSim::DefaultHardware};
+    const QCommandLineOption rfVersion{"rf-version", "", "TEXT", ModemSim::DefaultRfVersion};
+    const QCommandLineOption remotes{"remotes", "", "LIST"};
+    const QCommandLineOption noPace{"no-pace", ""};
+    const QCommandLineOption latency{"latency", "", "MS", "0"};
+    const QCommandLineOption dropEvery{"drop-every", "", "N", "0"};
+    const QCommandLineOption garble{"garble", "", "RATE", "0"};
+    const QCommandLineOption chunks{"chunks", "", "MODE", "whole"};
+    const QCommandLineOption noise{"noise", ""};
+    const QCommandLineOption silent{"silent", ""};
+    const QCommandLineOption hangupAfter{"hangup-after", "", "N", "0"};
+    const QCommandLineOption replugAfter{"replug-after", "", "MS"};
+    const QCommandLineOption ignoreBlock{"ignore-block", "", "LIST"};
+    const QCommandLineOption seed{"seed", "", "N"};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {help, link, config, state, log, firmware, hardware, rfVersion, remotes, noPace,
+                latency, dropEvery, garble, chunks, noise, silent, hangupAfter, replugAfter, ignoreBlock,
+                seed};
+    }
+};
+
+// Each step takes a group of options into SimOptions and says what is wrong
+// with them; an empty text means nothing is.
+using Step = QString (*)(const QCommandLineParser &, const OptionSet &, SimOptions *);
+
+bool wholeNumber(const QCommandLineParser &p, const QCommandLineOption &option, int *out)
+{
+    bool ok = false;
+    *out = p.value(option).toInt(&ok);
+    return ok && *out >= 0;
+}
+
+bool fraction(const QString &text, double *out)
+{
+    bool ok = false;
+    *out = text.toDouble(&ok);
+    return ok && *out >= 0 && *out <= 1;
+}
+
+QString takeFilesAndTexts(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    o->link = p.value(s.link);
+    o->configFile = p.value(s.config);
+    o->stateFile = p.value(s.state);
+    o->logFile = p.value(s.log);
+    o->firmware = p.value(s.firmware).toUtf8();
+    o->hardware = p.value(s.hardware).toUtf8();
+    o->rfVersion = p.value(s.rfVersion).toUtf8();
+    // The configurator reads these texts up to ',' and CR; either inside
+    // would make the reply mean something else.
+    if (o->firmware.contains(',') || o->firmware.contains('\r'))
+        return QStringLiteral("--firmware must not contain ',' or CR");
+    if (o->hardware.contains('\r') || o->rfVersion.contains('\r'))
+        return QStringLiteral("--hardware and --rf-version must not contain CR");
+    return QString();
+}
+
+QString takeCounts(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    if (!wholeNumber(p, s.latency, &o->latencyMs))
+        return QStringLiteral("--latency needs a number of milliseconds");
+    if (!wholeNumber(p, s.dropEvery, &o->dropEvery) || o->dropEvery == 1)
+        return QStringLiteral("--drop-every needs a whole number of 2 or more");
+    if (!wholeNumber(p, s.hangupAfter, &o->hangupAfter))
+        return QStringLiteral("--hangup-after needs a whole number");
+    o->replugAfterMs = -1;
+    if (p.isSet(s.replugAfter) && !wholeNumber(p, s.replugAfter, &o->replugAfterMs))
+        return QStringLiteral("--replug-after needs a number of milliseconds");
+    return QString();
+}
+
+QString takeIgnoredBlockWrites(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    o->ignoredBlockWrites.clear();
+    for (const QString &entry : p.value(s.ignoreBlock).split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = entry.trimmed().toInt(&ok);
+        if (!ok || n < 1)
+            return QStringLiteral("--ignore-block: bad entry \"%1\"").arg(entry);
+        o->ignoredBlockWrites.insert(n);
+    }
+    return QString();
+}
+
+QString takeLineFaults(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    if (!fraction(p.value(s.garble), &o->garbleRate))
+        return QStringLiteral("--garble needs a fraction from 0 to 1");
+    const QString chunkMode = p.value(s.chunks);
+    if (chunkMode != QLatin1String("random") && chunkMode != QLatin1String("whole"))
+        return QStringLiteral("--chunks takes \"random\" or \"whole\"");
+    o->randomChunks = chunkMode == QLatin1String("random");
+    o->pace = !p.isSet(s.noPace);
+    o->noise = p.isSet(s.noise);
+    o->silent = p.isSet(s.silent);
+    return QString();
+}
+
+QString takeSeed(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    if (!p.isSet(s.seed))
+        return QString();
+    bool ok = false;
+    o->seed = p.value(s.seed).toUInt(&ok);
+    if (!ok)
+        return QStringLiteral("--seed needs a whole number");
+    o->seedGiven = true;
+    return QString();
+}
+
+QString takeRemotes(const QCommandLineParser &p, const OptionSet &s, SimOptions *o)
+{
+    o->remotes.clear();
+    const QStringList entries = p.value(s.remotes).split(',', Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.trimmed().split(':');
+        bool ok = false;
+        const int address = parts.value(0).toInt(&ok);
+        double loss = 0;
+        if (!ok || address < 0 || address > 255 || parts.size() > 2
+            || (parts.size() == 2 && !fraction(parts.at(1), &loss)))
+            return QStringLiteral("--remotes: bad entry \"%1\"").arg(entry);
+        o->remotes.insert(address, loss);
+    }
+    return QString();
+}
+
+// In this order, so that of several wrong options the same one is named.
+const Step Steps[] = {takeFilesAndTexts, takeCounts, takeIgnoredBlockWrites, takeLineFaults, takeSeed, takeRemotes};
+
+} // namespace
+
 SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, SimOptions *o)
 {
+    const OptionSet options;
     QCommandLineParser p;
-    const QCommandLineOption help({"h", "help"}, "help");
-    const QCommandLineOption link("link", "", "PATH");
-    const QCommandLineOption config("config", "", "FILE");
-    const QCommandLineOption state("state", "", "FILE");
-    const QCommandLineOption log("log", "", "FILE");
-    const QCommandLineOption firmware("firmware", "", "TEXT", ModemSim::DefaultFirmware);
-    const QCommandLineOption hardware("hardware", "", "TEXT", ModemSim::DefaultHardware);
-    const QCommandLineOption rfVersion("rf-version", "", "TEXT", ModemSim::DefaultRfVersion);
-    const QCommandLineOption remotes("remotes", "", "LIST");
-    const QCommandLineOption noPace("no-pace", "");
-    const QCommandLineOption latency("latency", "", "MS", "0");
-    const QCommandLineOption dropEvery("drop-every", "", "N", "0");
-    const QCommandLineOption garble("garble", "", "RATE", "0");
-    const QCommandLineOption chunks("chunks", "", "MODE", "whole");
-    const QCommandLineOption noise("noise", "");
-    const QCommandLineOption silent("silent", "");
-    const QCommandLineOption hangupAfter("hangup-after", "", "N", "0");
-    const QCommandLineOption replugAfter("replug-after", "", "MS");
-    const QCommandLineOption ignoreBlock("ignore-block", "", "LIST");
-    const QCommandLineOption seed("seed", "", "N");
-    p.addOptions({help, link, config, state, log, firmware, hardware, rfVersion, remotes, noPace,
-                  latency, dropEvery, garble, chunks, noise, silent, hangupAfter, replugAfter, ignoreBlock,
-                  seed});
+    p.addOptions(options.all());
 
     auto failed = [this](const QString &message) {
         error = message;
@@ -102,82 +225,14 @@ SimOptionsParser::Result SimOptionsParser::parse(const QStringList &arguments, S
     };
     if (!p.parse(arguments))
         return failed(p.errorText());
-    if (p.isSet(help))
+    if (p.isSet(options.help))
         return Result::Help;
     if (!p.positionalArguments().isEmpty())
         return failed(QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first()));
-
-    o->link = p.value(link);
-    o->configFile = p.value(config);
-    o->stateFile = p.value(state);
-    o->logFile = p.value(log);
-    o->firmware = p.value(firmware).toUtf8();
-    o->hardware = p.value(hardware).toUtf8();
-    o->rfVersion = p.value(rfVersion).toUtf8();
-    // The configurator reads these texts up to ',' and CR; either inside
-    // would make the reply mean something else.
-    if (o->firmware.contains(',') || o->firmware.contains('\r'))
-        return failed("--firmware must not contain ',' or CR");
-    if (o->hardware.contains('\r') || o->rfVersion.contains('\r'))
-        return failed("--hardware and --rf-version must not contain CR");
-
-    auto integer = [&](const QCommandLineOption &opt, int *out) {
-        bool ok = false;
-        *out = p.value(opt).toInt(&ok);
-        return ok && *out >= 0;
-    };
-    auto ratio = [](const QString &text, double *out) {
-        bool ok = false;
-        *out = text.toDouble(&ok);
-        return ok && *out >= 0 && *out <= 1;
-    };
-    if (!integer(latency, &o->latencyMs))
-        return failed("--latency needs a number of milliseconds");
-    if (!integer(dropEvery, &o->dropEvery) || o->dropEvery == 1)
-        return failed("--drop-every needs a whole number of 2 or more");
-    if (!integer(hangupAfter, &o->hangupAfter))
-        return failed("--hangup-after needs a whole number");
-    o->replugAfterMs = -1;
-    if (p.isSet(replugAfter) && !integer(replugAfter, &o->replugAfterMs))
-        return failed("--replug-after needs a number of milliseconds");
-    o->ignoredBlockWrites.clear();
-    for (const QString &entry : p.value(ignoreBlock).split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = entry.trimmed().toInt(&ok);
-        if (!ok || n < 1)
-            return failed(QStringLiteral("--ignore-block: bad entry \"%1\"").arg(entry));
-        o->ignoredBlockWrites.insert(n);
-    }
-    if (!ratio(p.value(garble), &o->garbleRate))
-        return failed("--garble needs a fraction from 0 to 1");
-
-    const QString chunkMode = p.value(chunks);
-    if (chunkMode != QLatin1String("random") && chunkMode != QLatin1String("whole"))
-        return failed("--chunks takes \"random\" or \"whole\"");
-    o->randomChunks = chunkMode == QLatin1String("random");
-    o->pace = !p.isSet(noPace);
-    o->noise = p.isSet(noise);
-    o->silent = p.isSet(silent);
-
-    if (p.isSet(seed)) {
-        bool ok = false;
-        o->seed = p.value(seed).toUInt(&ok);
-        if (!ok)
-            return failed("--seed needs a whole number");
-        o->seedGiven = true;
-    }
-
-    o->remotes.clear();
-    const QStringList entries = p.value(remotes).split(',', Qt::SkipEmptyParts);
-    for (const QString &entry : entries) {
-        const QStringList parts = entry.trimmed().split(':');
-        bool ok = false;
-        const int address = parts.value(0).toInt(&ok);
-        double loss = 0;
-        if (!ok || address < 0 || address > 255 || parts.size() > 2
-            || (parts.size() == 2 && !ratio(parts.at(1), &loss)))
-            return failed(QStringLiteral("--remotes: bad entry \"%1\"").arg(entry));
-        o->remotes.insert(address, loss);
+    for (Step step : Steps) {
+        const QString problem = step(p, options, o);
+        if (!problem.isEmpty())
+            return failed(problem);
     }
     return Result::Run;
 }
