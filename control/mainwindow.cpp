@@ -397,10 +397,6 @@ void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
 {
     sequenceRunning = true;
     runningSequence = sequence;
-    heldReplies.clear();
-    // What WRITE sends is the model as it stands now: the read-back is checked against it.
-    if (sequence == Exchange::Sequence::Write)
-        writtenImage = model->image();
     updateCommands();
 }
 
@@ -412,7 +408,6 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
         finishRead(outcome);
     else
         finishWrite(outcome);
-    heldReplies.clear();
     connecting = false;
     progressBar->setValue(outcome.complete() ? 100 : qMin(99, outcome.answered * 100 / qMax(1, outcome.requests)));
     updateCommands();
@@ -442,29 +437,24 @@ QString MainWindow::unansweredNames(const Exchange::Outcome &outcome)
 
 void MainWindow::finishRead(const Exchange::Outcome &outcome)
 {
-    // A READ is taken over whole or not at all, so the panels never show
-    // half of one modem's configuration and half of what they held before.
-    // The blocks' refreshes follow one reading of the range file.
-    // A block that never came back the same twice may hold a garbled byte:
-    // then nothing of the READ is taken, not even what the modem says of itself.
+    // The link hands over a READ whole or not at all, so the panels never
+    // show half of one modem's configuration and half of what they held
+    // before. The blocks are shown at once, for one reading of the range file.
     takeRangeSettings();
-    const bool consistent = outcome.inconsistent.isEmpty();
-    if (consistent) {
-        if (heldReplies.contains(TypeParser::ReadRfVersion))
-            applyRfVersion(heldReplies.value(TypeParser::ReadRfVersion));
-        if (heldReplies.contains(TypeParser::ReadFirmware))
-            applyFirmware(heldReplies.value(TypeParser::ReadFirmware));
-    }
-    bool whole = consistent;
-    for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})
-        whole = whole && heldReplies.contains(kind);
-    if (whole && !outcome.cut) {
-        applySettingsBlock(heldReplies.value(TypeParser::ReadSettings));
-        applyRadioSetup(heldReplies.value(TypeParser::ReadRadioSetup));
-        applyFs(heldReplies.value(TypeParser::ReadFs));
+    const Exchange::ReadBlocks &read = outcome.read;
+    if (!read.rfVersion.isEmpty())
+        applyRfVersion(read.rfVersion);
+    if (!read.firmware.isEmpty())
+        applyFirmware(read.firmware);
+    const bool takenOver = read.hasConfiguration();
+    if (takenOver) {
+        model->takeSettings(read.settings);
+        model->takeRadioSetup(read.radioSetup);
+        model->takeFs(read.fs);
+        refreshAll();
         configurationSeen = true;
     }
-    const bool takenOver = whole && !outcome.cut;
+    const bool consistent = outcome.inconsistent.isEmpty();
     if (outcome.silent) {
         status->warn(noAnswerText(outcome));
     } else if (outcome.cut) {
@@ -510,11 +500,10 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         return;
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
-    const WriteReadBack::Report report = WriteReadBack::report(writtenImage, heldReplies, outcome.inconsistent);
-    if (report.verdict == WriteReadBack::Verdict::Verified)
-        status->say(report.text);
+    if (outcome.readBack.verdict == WriteReadBack::Verdict::Verified)
+        status->say(outcome.readBack.text);
     else
-        status->warn(report.text);
+        status->warn(outcome.readBack.text);
 }
 
 void MainWindow::startWithDefaults()
@@ -659,12 +648,10 @@ void MainWindow::restoreDefaults()
 
 void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
 {
-    // During a sequence the replies are held: a READ is taken over when it
-    // has all arrived consistently, and WRITE's read-back only verifies what was sent.
-    if (sequenceRunning) {
-        heldReplies.insert(type, val);
+    // What a READ brings is taken from its outcome, once the link has found
+    // it whole; WRITE's read-back only verifies what was sent.
+    if (sequenceRunning)
         return;
-    }
     // What a block brings is shown for one reading of the range file.
     takeRangeSettings();
     switch (type) {

@@ -11,7 +11,6 @@
 #include "widgets/w_ident.h"
 
 #include <QByteArrayList>
-#include <QMap>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -207,9 +206,6 @@ private:
     bool afterEdit = false;
     bool sequenceRunning = false;
     Exchange::Sequence runningSequence = Exchange::Sequence::Read;
-    // Block replies of the running sequence, held until it ends.
-    QMap<TypeParser, QByteArrayList> heldReplies;
-    QByteArray writtenImage;
     bool connecting = false;
     bool closingByUser = false;
     // The window was asked to close while a WRITE ran; it closes when that ends.

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -100,7 +101,7 @@ bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &ste
     outcome = Outcome();
     outcome.sequence = sequence;
     outcome.requests = steps.size();
-    readBack.clear();
+    delivered.clear();
     writtenImage = model && sequence == Sequence::Write ? model->image() : QByteArray();
     agreement.reset(sequence == Sequence::Read ? readTwiceKinds() : WriteReadBack::kinds());
     emit sgSequenceStarted(sequence);
@@ -114,22 +115,47 @@ void Exchange::finishSequence()
 {
     if (!running)
         return;
-    if (running == Sequence::Write)
-        traceFirmwareOwnedChanges();
     // A kind that was read consistently in the end was answered, whichever of its reads was lost.
     outcome.inconsistent = agreement.unsettled();
     const auto settled = [this](TypeParser kind) { return agreement.isSettled(kind); };
     outcome.unanswered.erase(std::remove_if(outcome.unanswered.begin(), outcome.unanswered.end(), settled),
                              outcome.unanswered.end());
+    if (running == Sequence::Read) {
+        outcome.read = readToTake();
+    } else {
+        traceFirmwareOwnedChanges();
+        outcome.readBack = WriteReadBack::report(writtenImage, delivered, outcome.inconsistent);
+    }
     running.reset();
     emit sgSequenceFinished(outcome);
+}
+
+Exchange::ReadBlocks Exchange::readToTake() const
+{
+    // A reply that never came back the same twice may hold a garbled byte:
+    // then nothing of the READ is taken, not even what the modem says of itself.
+    ReadBlocks taken;
+    if (!outcome.inconsistent.isEmpty())
+        return taken;
+    taken.rfVersion = delivered.value(TypeParser::ReadRfVersion);
+    taken.firmware = delivered.value(TypeParser::ReadFirmware);
+    // Part of one modem's configuration beside what was shown before would be
+    // no configuration at all.
+    const auto arrived = [this](TypeParser kind) { return delivered.contains(kind); };
+    const TypeParser configuration[] = {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs};
+    if (outcome.cut || !std::all_of(std::cbegin(configuration), std::cend(configuration), arrived))
+        return taken;
+    taken.settings = delivered.value(TypeParser::ReadSettings).value(0);
+    taken.radioSetup = delivered.value(TypeParser::ReadRadioSetup).value(0);
+    taken.fs = delivered.value(TypeParser::ReadFs).value(0);
+    return taken;
 }
 
 void Exchange::traceFirmwareOwnedChanges()
 {
     // Not the user's concern, and no reason to call a WRITE unverified, but
     // worth having in a bug report.
-    for (const QString &change : WriteReadBack::firmwareOwnedChanges(writtenImage, readBack))
+    for (const QString &change : WriteReadBack::firmwareOwnedChanges(writtenImage, delivered))
         trace.event(QStringLiteral("read-back, not compared: %1").arg(change));
 }
 
@@ -323,8 +349,8 @@ void Exchange::slReadyRead()
         const bool asSent = running == Sequence::Write && WriteReadBack::asSent(writtenImage, kind, fields);
         deliver = agreement.record(kind, fields, asSent) && deliver;
     }
-    if (deliver && running == Sequence::Write && WriteReadBack::kinds().contains(kind))
-        readBack.insert(kind, fields);
+    if (deliver && running)
+        delivered.insert(kind, fields);
     removeHead();
     rereadIfDue(kind);
     const bool last = parsers.isEmpty();

@@ -29,6 +29,20 @@ public:
     enum class Sequence { Read, Write };
     Q_ENUM(Sequence)
 
+    // What a READ hands over to be taken, all or nothing, so that the window
+    // and dizctl take the same: the modem's texts once every reply agreed,
+    // and its configuration only when the READ is whole (every reply agreed,
+    // the port stayed, and the three blocks arrived). Empty: nothing to take.
+    struct ReadBlocks {
+        QByteArrayList rfVersion; // ReadRfVersion's fields, as sgGetSetting carries them
+        QByteArrayList firmware;  // ReadFirmware's: firmware, hardware
+        QByteArray settings;      // the device-settings block
+        QByteArray radioSetup;
+        QByteArray fs;
+
+        bool hasConfiguration() const { return !settings.isEmpty(); }
+    };
+
     // How a sequence ended.
     struct Outcome {
         Sequence sequence = Sequence::Read;
@@ -43,6 +57,11 @@ public:
         // The port closed or went away before the sequence ended.
         bool cut = false;
         bool portLost = false; // went away, rather than closed by the user
+        ReadBlocks read; // READ only
+        // WRITE only: its read-back against the image it sent. Says what the
+        // modem holds once every write was acknowledged (complete(), or
+        // onlyReadBackUnanswered()); otherwise the writes' own fate says more.
+        WriteReadBack::Report readBack;
 
         bool complete() const { return !silent && !cut && unanswered.isEmpty() && inconsistent.isEmpty(); }
         // A WRITE whose every write was acknowledged, with only read-back
@@ -121,6 +140,7 @@ private slots:
 private:
     bool queueSequence(Sequence sequence, const QVector<SequenceStep> &steps);
     void finishSequence();
+    ReadBlocks readToTake() const;
     void abandonSequence();
     void sendLeaveConfigMode();
     void traceFirmwareOwnedChanges();
@@ -146,10 +166,11 @@ private:
     TrafficTrace trace;
     std::optional<Sequence> running;
     Outcome outcome;
-    // WRITE's image and its read-back, for what the trace says of the bytes
-    // the modem's firmware owns.
+    // The image WRITE sent, for its read-back to be checked against.
     QByteArray writtenImage;
-    WriteReadBack::Replies readBack;
+    // The values the running sequence delivered, by kind: what a READ hands
+    // over, or WRITE's read-back.
+    WriteReadBack::Replies delivered;
     // The replies a sequence delivers only once they agree (READ) or match
     // what was sent (WRITE's read-back).
     ReplyAgreement agreement;

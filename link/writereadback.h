@@ -39,7 +39,7 @@ struct WriteReadBack {
     // different: …". `inconsistent`: the read-back kinds that never came back
     // the same twice.
     struct Report {
-        Verdict verdict;
+        Verdict verdict = Verdict::NotVerified;
         QString text;
     };
     static Report report(const QByteArray &sentImage, const Replies &replies, const QList<TypeParser> &inconsistent);

@@ -1,14 +1,17 @@
 #include "model/configmodel.h"
 #include "model/radioblocks.h"
 #include "link/exchange.h"
+#include "link/writereadback.h"
 #include "support/bytes.h"
 #include "support/fakemodem.h"
 #include "support/pty.h"
+#include "support/storingmodem.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -68,7 +71,42 @@ bool lastProgressIs(const QSignalSpy &spy, int percent)
     return !spy.isEmpty() && spy.last().at(0).toInt() == percent;
 }
 
+// What the modem on the line does other than store and report its blocks.
+using ModemHabit = std::function<void(StoringModem &)>;
+
+// Resends 10 times sooner than on a real line: a request left unanswered costs 600 ms.
+constexpr double QuickScale = 0.1;
+constexpr int QuickSequenceMs = 10000;
+
+// How a sequence ended, as far as what it delivers goes.
+enum class Ending { Complete, Incomplete, Inconsistent, Silent, Cut };
+
+Ending endingOf(const Exchange::Outcome &outcome)
+{
+    if (outcome.silent)
+        return Ending::Silent;
+    if (outcome.cut)
+        return Ending::Cut;
+    if (!outcome.inconsistent.isEmpty())
+        return Ending::Inconsistent;
+    return outcome.complete() ? Ending::Complete : Ending::Incomplete;
+}
+
+// The requests of READ up to its last of `kind`.
+int readRequestsThrough(TypeParser kind)
+{
+    const QVector<SequenceStep> &steps = readSequence();
+    for (int i = steps.size() - 1; i >= 0; --i)
+        if (steps.at(i).kind == kind)
+            return i + 1;
+    return 0;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ModemHabit)
+Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(WriteReadBack::Verdict)
 
 class TstExchange : public QObject
 {
@@ -88,6 +126,10 @@ private slots:
     void progressWithoutSequence();
     void closingPortEmptiesQueue();
     void hangUpReportsPortClosed();
+    void readOutcomeIsWholeOrNothing_data();
+    void readOutcomeIsWholeOrNothing();
+    void writeOutcomeSaysWhatTheModemHolds_data();
+    void writeOutcomeSaysWhatTheModemHolds();
 
 private:
     bool open();
@@ -434,6 +476,113 @@ void TstExchange::hangUpReportsPortClosed()
     QCOMPARE(portState->count(), 2);
     QCOMPARE(portState->last().at(0).toBool(), false);
     QCOMPARE(exchange->countParsers(), 0);
+}
+
+// What a READ hands over: the modem's texts once every reply agreed, its
+// configuration only when the READ is whole; never part of one.
+void TstExchange::readOutcomeIsWholeOrNothing_data()
+{
+    QTest::addColumn<ModemHabit>("habit");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("texts");
+    QTest::addColumn<bool>("configuration");
+    QTest::newRow("every reply agrees") << ModemHabit([](StoringModem &) {}) << Ending::Complete << true << true;
+    // Not taken over, and not needed: the configuration is all there.
+    QTest::newRow("transmit block unanswered")
+        << ModemHabit([](StoringModem &m) { m.leaveUnanswered(hex("32")); }) << Ending::Incomplete << true << true;
+    QTest::newRow("settings block unanswered")
+        << ModemHabit([](StoringModem &m) { m.leaveUnanswered(hex("10")); }) << Ending::Incomplete << true << false;
+    QTest::newRow("radio setup never the same twice")
+        << ModemHabit([](StoringModem &m) { m.garbleReplies(hex("30")); }) << Ending::Inconsistent << false << false;
+    // The blocks read once so far never came back the same twice.
+    QTest::newRow("line gone after the texts")
+        << ModemHabit([](StoringModem &m) { m.hangUpAfter(readRequestsThrough(TypeParser::ReadFirmware)); })
+        << Ending::Cut << false << false;
+    QTest::newRow("line gone before leaving configuration mode")
+        << ModemHabit([](StoringModem &m) { m.hangUpAfter(readRequestsThrough(TypeParser::ReadFs)); })
+        << Ending::Cut << true << false;
+    QTest::newRow("no answer at all")
+        << ModemHabit([](StoringModem &m) { m.leaveUnanswered(hex("00")); }) << Ending::Silent << false << false;
+}
+
+void TstExchange::readOutcomeIsWholeOrNothing()
+{
+    QFETCH(ModemHabit, habit);
+    QFETCH(Ending, ending);
+    QFETCH(bool, texts);
+    QFETCH(bool, configuration);
+    StoringModem storing;
+    habit(storing);
+    exchange->setIntervalScale(QuickScale);
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(exchange->portOpen(storing.pty.slavePath()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, QuickSequenceMs);
+
+    const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.first().at(0));
+    QCOMPARE(outcome.sequence, Exchange::Sequence::Read);
+    QCOMPARE(endingOf(outcome), ending);
+    const Exchange::ReadBlocks &read = outcome.read;
+    const QByteArrayList firmware = {ModemSim::DefaultFirmware, ModemSim::DefaultHardware};
+    QCOMPARE(read.firmware, texts ? firmware : QByteArrayList());
+    QCOMPARE(read.rfVersion, texts ? QByteArrayList{ModemSim::DefaultRfVersion} : QByteArrayList());
+    QCOMPARE(read.hasConfiguration(), configuration);
+    const QByteArray held = storing.sim.image();
+    const auto taken = [&](int offset, int size) { return configuration ? held.mid(offset, size) : QByteArray(); };
+    QCOMPARE(read.settings.toHex(' '), taken(ConfigModel::SettingsOffset, ConfigModel::SettingsSize).toHex(' '));
+    QCOMPARE(read.radioSetup.toHex(' '), taken(ConfigModel::RadioSetupOffset, RadioSetupSize).toHex(' '));
+    QCOMPARE(read.fs.toHex(' '), taken(ConfigModel::FsOffset, FsSize).toHex(' '));
+}
+
+// A WRITE's outcome says what its read-back shows the modem holds, against
+// the bytes that went out.
+void TstExchange::writeOutcomeSaysWhatTheModemHolds_data()
+{
+    QTest::addColumn<ModemHabit>("habit");
+    QTest::addColumn<WriteReadBack::Verdict>("verdict");
+    QTest::addColumn<QString>("said");
+    using V = WriteReadBack::Verdict;
+    const QString verified = QStringLiteral("WRITE complete \u2014 verified");
+    QTest::newRow("stored as sent") << ModemHabit([](StoringModem &) {}) << V::Verified << verified;
+    QTest::newRow("firmware keeps its own addresses")
+        << ModemHabit([](StoringModem &m) { m.keepOwnAddresses(); }) << V::Verified << verified;
+    QTest::newRow("a transmit byte stored otherwise")
+        << ModemHabit([](StoringModem &m) { m.storeOtherByte(0x22, 15, 0x99); }) << V::Different
+        << QStringLiteral("WRITE complete, but the modem reports different: "
+                          "transmit block: byte 15 differs (0x14 \u2192 0x99)");
+    QTest::newRow("no read-back answered")
+        << ModemHabit([](StoringModem &m) { m.loseReadBacks(hex("10 30 31 32 33")); }) << V::NotVerified
+        << QStringLiteral("WRITE sent; not verified (no answer to the read-back)");
+    QTest::newRow("settings never read back the same twice")
+        << ModemHabit([](StoringModem &m) { m.garbleReplies(hex("10")); }) << V::NotVerified
+        << QStringLiteral("WRITE sent; not verified (the device settings block could not be read back consistently)");
+}
+
+void TstExchange::writeOutcomeSaysWhatTheModemHolds()
+{
+    QFETCH(ModemHabit, habit);
+    QFETCH(WriteReadBack::Verdict, verdict);
+    QFETCH(QString, said);
+    StoringModem storing;
+    habit(storing);
+    exchange->setIntervalScale(QuickScale);
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(exchange->portOpen(storing.pty.slavePath()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, QuickSequenceMs); // the READ of opening
+    const QByteArray sent = data->image();
+    QVERIFY(storing.sim.image() != sent); // the modem holds something else until WRITE
+
+    QVERIFY(exchange->writeSettings());
+    // What is checked is what went out, not what the model holds by the end.
+    data->setSpeed(115200);
+    QVERIFY(data->image() != sent);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, QuickSequenceMs);
+
+    const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.last().at(0));
+    QCOMPARE(outcome.sequence, Exchange::Sequence::Write);
+    QCOMPARE(outcome.readBack.text, said);
+    QCOMPARE(outcome.readBack.verdict, verdict);
+    // Every write was acknowledged: the read-back alone decides.
+    QVERIFY(outcome.everyWriteAcknowledged());
 }
 
 QTEST_GUILESS_MAIN(TstExchange)

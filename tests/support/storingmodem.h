@@ -11,8 +11,9 @@
 
 // Plays the modem on the pty as the simulator does (stores the blocks it is
 // sent and reports them back), with habits of real modems the simulator
-// lacks: firmware that keeps its own values in the radio blocks, and answers
-// lost after the blocks are written.
+// lacks: firmware that keeps its own values in the radio blocks, answers
+// lost after the blocks are written, requests it never answers, a byte it
+// stores other than sent, replies a noisy line garbles, and a line that goes.
 class StoringModem : public QObject
 {
 public:
@@ -30,6 +31,18 @@ public:
     // Once WRITE has written the blocks (WriteDone), read requests with
     // these command bytes are left unanswered.
     void loseReadBacks(const QByteArray &commands) { lostReadBacks = commands; }
+    // Requests with these command bytes are never answered.
+    void leaveUnanswered(const QByteArray &commands) { unanswered = commands; }
+    // Replies to block reads with these command bytes come back with the
+    // last byte of their block changed, differently every time, as a noisy
+    // line garbles them.
+    void garbleReplies(const QByteArray &commands) { garbled = commands; }
+    // The radio block written with `command` is stored with `value` at byte
+    // `at`, whatever was sent there.
+    void storeOtherByte(quint8 command, int at, quint8 value) { other = {command, at, value}; }
+    // Answers that many requests; the line goes as the next one arrives, as
+    // when the modem loses its power.
+    void hangUpAfter(int requests) { answerBeforeHangUp = requests; }
 
     PtyPeer pty;
     ModemSim sim;
@@ -75,13 +88,38 @@ private:
     void handle(const QByteArray &request)
     {
         const quint8 command = quint8(request.at(0));
-        if (writesDone && lostReadBacks.contains(char(command)))
+        if (answerBeforeHangUp >= 0 && requests++ >= answerBeforeHangUp) {
+            pty.hangUp();
+            return;
+        }
+        if (unanswered.contains(char(command)) || (writesDone && lostReadBacks.contains(char(command))))
             return;
         writesDone = writesDone || command == WriteDone;
         const ModemSim::Answer answer = sim.answer(request);
         if (answer.stored && ownAddresses)
             stampOwnValues(command);
-        pty.write(answer.reply);
+        if (answer.stored && command == other.command)
+            storeOther();
+        pty.write(garbled.contains(char(command)) ? garble(answer.reply) : answer.reply);
+    }
+
+    void storeOther()
+    {
+        const int offset = blockOffset(other.command);
+        if (offset < 0)
+            return;
+        QByteArray image = sim.image();
+        image[offset + other.at] = char(other.value);
+        sim.setImage(image);
+    }
+
+    // A block reply ends in "OK\r\n"; the byte before it is the block's last.
+    QByteArray garble(QByteArray reply)
+    {
+        const int last = reply.size() - 5;
+        if (last >= 2)
+            reply[last] = char(reply.at(last) ^ ++garbles);
+        return reply;
     }
 
     void stampOwnValues(quint8 command)
@@ -106,6 +144,16 @@ private:
     bool ownAddresses = false;
     QByteArray lostReadBacks;
     bool writesDone = false;
+    QByteArray unanswered;
+    QByteArray garbled;
+    quint8 garbles = 0;
+    struct StoredOther {
+        quint8 command = 0; // no block write: none
+        int at = 0;
+        quint8 value = 0;
+    } other;
+    int answerBeforeHangUp = -1; // never
+    int requests = 0;
 };
 
 #endif // TESTS_STORINGMODEM_H

@@ -19,11 +19,9 @@ PortSession::PortSession(const QString &port, Task task, QObject *parent)
     connect(&exchange, &Exchange::sgPortError, this,
             [this](const QString &, const QString &reason) { openProblem = reason; });
     connect(&exchange, &Exchange::sgSequenceStarted, this, [this](Exchange::Sequence sequence) {
-        replies.clear();
         phase = sequence == Exchange::Sequence::Read ? QStringLiteral("READ") : QStringLiteral("WRITE");
     });
     connect(&exchange, &Exchange::sgSetProgres, this, [this](quint8 percent) { emit progress(phase, percent); });
-    connect(&exchange, &Exchange::sgGetSetting, this, &PortSession::onValues);
     connect(&exchange, &Exchange::sgSequenceFinished, this, &PortSession::onSequenceFinished);
     connect(&exchange, &Exchange::sgPortOpen, this, &PortSession::onPortClosed);
     auto pollEnded = [this](bool answered, const QByteArray &request) {
@@ -53,16 +51,6 @@ void PortSession::start()
         finish(ExitStatus::PortError, openProblem.isEmpty() ? tr("Port %1 did not open").arg(port) : openProblem);
 }
 
-void PortSession::onValues(TypeParser kind, const QByteArrayList &fields)
-{
-    // The link delivers a kind READ asks for twice once two replies agree.
-    replies.insert(kind, fields);
-    if (kind == TypeParser::ReadFirmware)
-        modem.takeFirmware(fields);
-    else if (kind == TypeParser::ReadRfVersion)
-        modem.takeRfVersion(fields);
-}
-
 void PortSession::onSequenceFinished(const Exchange::Outcome &result)
 {
     if (done)
@@ -73,7 +61,7 @@ void PortSession::onSequenceFinished(const Exchange::Outcome &result)
         return;
     }
     if (result.sequence == Exchange::Sequence::Read)
-        afterRead();
+        afterRead(result.read);
     else
         verifyWrite(result);
 }
@@ -94,12 +82,15 @@ void PortSession::interrupt()
     }
 }
 
-void PortSession::afterRead()
+void PortSession::afterRead(const Exchange::ReadBlocks &read)
 {
+    // Only a whole READ gets here: the link hands over all it read.
+    modem.takeFirmware(read.firmware);
+    modem.takeRfVersion(read.rfVersion);
     ConfigModel fresh;
-    fresh.takeSettings(replies.value(TypeParser::ReadSettings).value(0));
-    fresh.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
-    fresh.takeFs(replies.value(TypeParser::ReadFs).value(0));
+    fresh.takeSettings(read.settings);
+    fresh.takeRadioSetup(read.radioSetup);
+    fresh.takeFs(read.fs);
     takenOver = fresh.image();
 
     if (interrupted && (task == Task::Write || task == Task::Check)) {
@@ -126,7 +117,7 @@ void PortSession::afterRead()
 void PortSession::verifyWrite(const Exchange::Outcome &result)
 {
     // What the modem reports back, against what was sent.
-    const WriteReadBack::Report report = WriteReadBack::report(written, replies, result.inconsistent);
+    const WriteReadBack::Report &report = result.readBack;
     switch (report.verdict) {
     case WriteReadBack::Verdict::Verified:
         finish(ExitStatus::Ok, report.text);

@@ -9,7 +9,6 @@
 #include "model/configmodel.h"
 
 #include <QByteArray>
-#include <QMap>
 #include <QObject>
 #include <QTimer>
 
@@ -57,10 +56,9 @@ signals:
     void finished();
 
 private:
-    void onValues(TypeParser kind, const QByteArrayList &fields);
     void onSequenceFinished(const Exchange::Outcome &result);
     void onPortClosed(bool open);
-    void afterRead();
+    void afterRead(const Exchange::ReadBlocks &read);
     void verifyWrite(const Exchange::Outcome &result);
     void startCheck();
     void finish(ExitStatus status, const QString &message);
@@ -73,7 +71,6 @@ private:
     Exchange exchange;
     QByteArray written;
     QByteArray takenOver;
-    QMap<TypeParser, QByteArrayList> replies;
     ModemIdentity modem;
     QByteArray addresses;
     int checkPolls = 0; // whole polls the check's duration holds
