@@ -89,7 +89,8 @@ public:
     // be opened. A later write error stops the tracing: sgTraceStopped.
     bool setTraceFile(const QString &path, QString *error);
 
-    // Starts the stability check over `adreses`, polled in turn until
+    // Starts the stability check over `adreses` (the addresses, so spelt in
+    // the documented interface), polled in turn until
     // stopTest(). Refused (false) while a sequence runs or the port is closed;
     // an empty list only stops a running check.
     bool startTest(QByteArray adreses);
@@ -116,6 +117,8 @@ signals:
     void sgTimeOut(uchar countParsers, TypeParser typeParser, QByteArray request);
     void sgOk(uchar countParsers, TypeParser typeParser, QByteArray request);
     void sgGetSetting(TypeParser type, QByteArrayList param);
+    // Progress of the running READ or WRITE, 0-100 ("Progres": the name the
+    // modem's documented interface gives it).
     void sgSetProgres(quint8 percent);
     void sgPortOpen(bool open);
     void sgSequenceStarted(Exchange::Sequence sequence);

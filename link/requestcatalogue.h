@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 // Kind of a request to the modem. The value is also the command byte of the
-// binary frames.
+// binary frames. The name (a request kind, though it says "parser type":
+// each queued request is matched by a Parser of its kind) is the one the
+// modem's documentation and its other tools use, and so is kept.
 enum class TypeParser : quint8 {
     ConfigMode = 0x00,       // 01 enters, 00 leaves configuration mode
     WriteSettings = 0x01,    // device-settings block
