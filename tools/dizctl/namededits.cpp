@@ -76,6 +76,14 @@ QString withoutUnit(QString text, const char *unit)
 
 // ---------------------------------------------------------------- RS-485 line
 
+// Edits by a table's index; false, changing nothing, for a value the table lacks (-1).
+bool editIndex(ConfigRules *rules, void (ConfigRules::*edit)(int), int index)
+{
+    if (index >= 0)
+        (rules->*edit)(index);
+    return index >= 0;
+}
+
 QString offeredSerialSpeeds(const ConfigModel &, const RangeSettings &)
 {
     QStringList speeds;
@@ -88,9 +96,7 @@ bool editSerialSpeed(const QString &v, ConfigModel *, ConfigRules *r)
 {
     const std::optional<int> speed = whole(withoutUnit(v, "bps"));
     const int index = speed ? ParamTables::instance()->indexOfSpeed(*speed) : -1;
-    if (index >= 0)
-        r->setSerialSpeed(index);
-    return index >= 0;
+    return editIndex(r, &ConfigRules::setSerialSpeed, index);
 }
 
 QString offeredParities(const ConfigModel &, const RangeSettings &)
@@ -101,9 +107,7 @@ QString offeredParities(const ConfigModel &, const RangeSettings &)
 bool editParity(const QString &v, ConfigModel *, ConfigRules *r)
 {
     const int index = ValueTexts::parityNames().indexOf(v.trimmed().toLower());
-    if (index >= 0)
-        r->setParity(index);
-    return index >= 0;
+    return editIndex(r, &ConfigRules::setParity, index);
 }
 
 QString offeredStopBits(const ConfigModel &, const RangeSettings &)
@@ -231,9 +235,7 @@ bool editRadioRate(const QString &v, ConfigModel *, ConfigRules *r)
 {
     const std::optional<int> rate = whole(withoutUnit(v, "bps"));
     const int index = rate ? ParamTables::instance()->indexOfRate(*rate) : -1;
-    if (index >= 0)
-        r->setRadioRate(index);
-    return index >= 0;
+    return editIndex(r, &ConfigRules::setRadioRate, index);
 }
 
 QString offeredModulationIndexes(const ConfigModel &, const RangeSettings &)
