@@ -114,6 +114,19 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
 
 void MainWindow::buildPanels()
 {
+    buildCommandArea();
+    buildParameterGrid();
+
+    progressBar = new QProgressBar(this);
+    progressBar->setMaximum(100);
+    progressBar->setToolTip(tr("Progress of the running READ or WRITE; it reaches 100 % only when every "
+                               "request was answered. Held at 0 while the stability check runs."));
+    mainLayout->addWidget(progressBar);
+}
+
+// The port and command bars above the scrolled parameters.
+void MainWindow::buildCommandArea()
+{
     scrollArea = new QScrollArea;
     scrollArea->setWidgetResizable(true);
 
@@ -134,17 +147,21 @@ void MainWindow::buildPanels()
     portPanel->connectControls();
     mainLayout->addWidget(portPanel);
 
-    auto *grid = new QGridLayout;
-    scrollContent->setLayout(grid);
-    grid->setVerticalSpacing(0);
-    grid->setHorizontalSpacing(1);
-    grid->setContentsMargins(0, 1, 0, 1);
-
     keyPanel = new W_Key;
     mainLayout->addWidget(keyPanel);
     keyPanel->connectControls();
     keyPanel->setEnabled(false);
     mainLayout->addWidget(scrollArea);
+}
+
+// The parameter panels and the stability check, in the scrolled area.
+void MainWindow::buildParameterGrid()
+{
+    auto *grid = new QGridLayout;
+    scrollContent->setLayout(grid);
+    grid->setVerticalSpacing(0);
+    grid->setHorizontalSpacing(1);
+    grid->setContentsMargins(0, 1, 0, 1);
 
     radioPanel = new W_Radio(scrollContent);
     radioPanel->connectControls();
@@ -173,12 +190,6 @@ void MainWindow::buildPanels()
     testPanel = new W_Test(scrollContent);
     testPanel->connectControls();
     grid->addWidget(testPanel, 2, 3, 2, 1);
-
-    progressBar = new QProgressBar(this);
-    progressBar->setMaximum(100);
-    progressBar->setToolTip(tr("Progress of the running READ or WRITE; it reaches 100 % only when every "
-                               "request was answered. Held at 0 while the stability check runs."));
-    mainLayout->addWidget(progressBar);
 }
 
 void MainWindow::connectPanels()

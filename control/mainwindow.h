@@ -116,6 +116,8 @@ private:
     static const Command Commands[];
 
     void buildPanels();
+    void buildCommandArea();
+    void buildParameterGrid();
     void connectPanels();
     void useFileDialogs();
 

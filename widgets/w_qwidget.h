@@ -74,7 +74,9 @@ private:
     void setDoubleValue(QObject *object, const QString &name, double val);
     void setTextValue(QObject *object, const QString &name, const QString &val);
 
-    // Controls wired by connectControls(), for bookkeeping only.
+    // Controls wired by connectControls(), by kind. Nothing reads them: they
+    // are kept as the panel base's documented members, which tools that
+    // inspect a panel know it by.
     QList<QSpinBox *> spinBoxes;
     QList<QDoubleSpinBox *> doubleSpinBoxes;
     QList<QSlider *> sliders;
