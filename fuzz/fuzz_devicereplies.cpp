@@ -184,6 +184,7 @@ void runReadSequence(fuzz::App &app, fuzz::Input &in)
     outcome.sequence = Exchange::Sequence::Read;
     outcome.requests = steps.size();
     QMap<TypeParser, QByteArrayList> last; // the block replies that arrived, the last of each kind
+    QMap<TypeParser, QByteArrayList> texts; // the firmware and radio-module replies
     int step = 0;
     RequestInputs inputs;
     inputs.argument = steps.at(0).argument;
@@ -198,6 +199,8 @@ void runReadSequence(fuzz::App &app, fuzz::Input &in)
             app.window->slSetSettings(kind, fields);
             if (kind == TypeParser::ReadSettings || kind == TypeParser::ReadRadioSetup || kind == TypeParser::ReadFs)
                 last.insert(kind, fields);
+            if (kind == TypeParser::ReadFirmware || kind == TypeParser::ReadRfVersion)
+                texts.insert(kind, fields);
         }
         // Nothing is taken over while the sequence runs.
         FUZZ_CHECK(app.model->image() == before);
@@ -216,11 +219,19 @@ void runReadSequence(fuzz::App &app, fuzz::Input &in)
         for (int i = step; i < steps.size(); ++i)
             outcome.unanswered << steps.at(i).kind;
     }
-    app.window->slSequenceFinished(outcome);
-
+    // The link hands over what arrived, the configuration only when the READ is whole.
     const bool whole = last.contains(TypeParser::ReadSettings) && last.contains(TypeParser::ReadRadioSetup)
                     && last.contains(TypeParser::ReadFs);
     const bool takenOver = whole && !outcome.cut;
+    outcome.read.firmware = texts.value(TypeParser::ReadFirmware);
+    outcome.read.rfVersion = texts.value(TypeParser::ReadRfVersion);
+    if (takenOver) {
+        outcome.read.settings = last.value(TypeParser::ReadSettings).value(0);
+        outcome.read.radioSetup = last.value(TypeParser::ReadRadioSetup).value(0);
+        outcome.read.fs = last.value(TypeParser::ReadFs).value(0);
+    }
+    app.window->slSequenceFinished(outcome);
+
     QByteArray expected = before;
     if (takenOver) {
         for (TypeParser kind : {TypeParser::ReadSettings, TypeParser::ReadRadioSetup, TypeParser::ReadFs})

@@ -21,6 +21,8 @@
 #include "widgets/w_radio.h"
 #include "widgets/w_radiocommonleft.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -118,15 +120,31 @@ void checkEditsKept(const QByteArray &now, const QByteArray &start)
 // Each input's file gets a modification time of its own: two inputs of one
 // size written within the file system's clock tick would otherwise look like
 // one unchanged file, and the second would be checked against the first's values.
-void writeRangeFile(const QByteArray &bytes)
+void writeRangeFile(const QString &name, const QByteArray &bytes)
 {
     static qint64 inputs = 0;
-    const QString name = QLatin1String(RangeFile::FileName);
     fuzz::writeFile(name, bytes);
     QFile file(name);
     FUZZ_CHECK(file.open(QIODevice::ReadWrite));
     FUZZ_CHECK(file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++inputs, Qt::UTC),
                                 QFileDevice::FileModificationTime));
+}
+
+// What a reader of its own makes of the window's range file. It reads a copy:
+// QSettings keeps one parse of a file for the whole process and tells a
+// file's format errors only to the reader that parsed it, so a second reader
+// of the window's file would miss them.
+RangeSettings readingOfItsOwn(const QByteArray &bytes)
+{
+    const QString window = QLatin1String(RangeFile::FileName);
+    const QString copy = QStringLiteral("own/") + window;
+    QDir().mkpath(QStringLiteral("own"));
+    writeRangeFile(copy, bytes);
+    RangeSettings range = RangeFile(copy).settings();
+    if (!range.source.isEmpty())
+        range.source = window;
+    range.problems.replaceInStrings(copy, window);
+    return range;
 }
 
 } // namespace
@@ -143,8 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::App &app = fuzz::App::fresh(true);
     const QByteArray start = app.model->image();
 
-    writeRangeFile(QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    const RangeSettings range = RangeFile(QLatin1String(RangeFile::FileName)).settings();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    writeRangeFile(QLatin1String(RangeFile::FileName), bytes);
+    const RangeSettings range = readingOfItsOwn(bytes);
 
     const QList<int> speeds = allSpeeds();
     for (int speed : speeds)

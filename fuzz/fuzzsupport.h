@@ -462,14 +462,16 @@ inline void checkShowsModel(const App &app, bool afterEdit = false)
     // The channel: the button of the model's frequency is on, or none is and the row is marked.
     const int kHz = int(std::floor(m.fractFreq() / 65536.0 * 1000 + 0.5));
     const QString label = ParamTables::channelLabel((qint64(m.frequencyMHz()) * 1000 + kHz) / 1000.0);
-    const int channel = tables->channelLabels().indexOf(label);
+    // The rows hold the plan the serial speed and frame size call for.
+    const QStringList plan = DerivedFigures::of(app.window->rangeSettings(), m).channelLabels();
+    const int channel = plan.indexOf(label);
     const W_Chanel *chanel = named<W_Chanel>(app, QString()).value(0);
     FUZZ_CHECK(chanel);
     const QList<W_Pb *> buttons = chanel->channelButtons();
-    FUZZ_CHECK(buttons.size() == tables->channelLabels().size());
+    FUZZ_CHECK(buttons.size() == plan.size());
     for (int i = 0; i < buttons.size(); ++i) {
         FUZZ_CHECK(buttons.at(i)->isChecked() == (i == channel));
-        FUZZ_CHECK(buttons.at(i)->fullText() == tables->channelLabels().at(i));
+        FUZZ_CHECK(buttons.at(i)->fullText() == plan.at(i));
     }
     FUZZ_CHECK(DeviceMark::deviceText(chanel->channelGroup()).isEmpty() == (channel >= 0));
 
