@@ -735,11 +735,16 @@ void MainWindow::refreshAll()
 {
     sayRangeFileProblems();
     ++refreshDepth;
-    // After an edit the modulation-index boxes keep the index the user chose
-    // (its deviation is what the model holds); otherwise they show the model's.
+    // After an edit the modulation-index boxes keep the index the user chose,
+    // as long as its deviation is what the model holds; otherwise (the
+    // deviation box held less than the index asked for, say) they show the
+    // model's.
     const FieldBinding &indexField = FieldBindings::modulationIndex();
     const QList<QWidget *> &indexBoxes = controlsOf(indexField);
-    const bool keepIndex = afterEdit && !indexBoxes.isEmpty() && DeviceMark::deviceText(indexBoxes.first()).isEmpty();
+    const int rate = RadioCalc::rateOfWord(model->rateWord());
+    const bool keepIndex = afterEdit && !indexBoxes.isEmpty() && DeviceMark::deviceText(indexBoxes.first()).isEmpty()
+                        && rate > 0
+                        && model->deviationSteps() == RadioCalc::deviationSteps(quint64(rate), shownModulationIndex);
     const DerivedFigures figures =
         DerivedFigures::of(range, *model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
     if (!keepIndex)

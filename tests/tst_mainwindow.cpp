@@ -62,6 +62,7 @@ private slots:
     void channelText_data();
     void channelText();
     void modulationIndexCode();
+    void modulationIndexFollowsALimitedDeviation();
     void qualityButton();
     void freezeProtectionToggles();
     void distanceGaugeSaturates_data();
@@ -452,6 +453,27 @@ void TstMainWindow::modulationIndexCode()
     const int avg = control<QSpinBox>(QStringLiteral("Radio AVG Rate"))->value();
     QCOMPARE(control<QSpinBox>(QStringLiteral("Deviation"))->value(),
              RadioCalc::deviationSteps(quint64(avg), 0.55) * 250);
+}
+
+// One-byte frames at 115200 bps call for an average rate so high that index
+// 1.0 would ask for more deviation than the deviation box holds: the model
+// keeps the box's deviation, and the index boxes and the code must say the
+// index that deviation gives, not the 1.0 the user chose before.
+void TstMainWindow::modulationIndexFollowsALimitedDeviation()
+{
+    invokeInt("DEFAULT", 0);
+    QCOMPARE(control<QDoubleSpinBox>(QStringLiteral("Modulation Index"))->value(), 1.0);
+    QVERIFY(writeFile(workDir->filePath(QStringLiteral("diz.ini")), "[Frames]\n115200_max=1\n"));
+    invokeInt("Serial Data Rate", ParamTables::instance()->indexOfSpeed(115200));
+    QCOMPARE(model->frameSize(), quint8(1));
+    const int rate = RadioCalc::rateOfWord(model->rateWord());
+    const int deviationHz = model->deviationSteps() * RadioCalc::DeviationStepHz;
+    QCOMPARE(deviationHz, control<QSpinBox>(QStringLiteral("Deviation"))->maximum());
+    const double index = QString::number(2.0 * deviationHz / rate, 'f', 1).toDouble();
+    QCOMPARE(index, 0.8);
+    for (QDoubleSpinBox *box : window->findChildren<QDoubleSpinBox *>(QStringLiteral("Modulation Index")))
+        QCOMPARE(box->value(), index);
+    QCOMPARE(int(window->identificationCode()[3]), 8);
 }
 
 void TstMainWindow::qualityButton()
