@@ -137,7 +137,12 @@ bool installTranslation(const QString &language)
     QCoreApplication::installTranslator(ours);
     // Qt's own texts (dialog buttons and the like), where the system has them.
     qts = new QTranslator;
-    if (qts->load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString qtTranslations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (qts->load(QStringLiteral("qtbase_ru"), qtTranslations))
         QCoreApplication::installTranslator(qts);
     return true;
 }

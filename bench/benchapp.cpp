@@ -255,8 +255,9 @@ int printSnapshot(const AppObjects &app, const QString &dirName)
     QFile list(dirName + QStringLiteral("/widgets.txt"));
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail("cannot write the snapshot");
-    QTextStream out(&list);
-    out.setCodec("UTF-8");
+    // Built as text and written as UTF-8, whatever the locale.
+    QString text;
+    QTextStream out(&text);
     out << "window " << app.window->size().width() << "x" << app.window->size().height() << " title=\""
         << app.window->windowTitle() << "\"\n";
     for (const QWidget *widget : app.window->findChildren<QWidget *>())
@@ -268,6 +269,9 @@ int printSnapshot(const AppObjects &app, const QString &dirName)
     out << "window " << app.window->size().width() << "x" << app.window->size().height() << "\n";
     for (const QWidget *widget : app.window->findChildren<QWidget *>())
         out << describe(widget, app.window) << "\n";
+    out.flush();
+    if (list.write(text.toUtf8()) < 0)
+        return fail("cannot write the snapshot");
     app.window->grab().save(dirName + QStringLiteral("/window-smallest.png"));
     app.window->resize(shown);
     idleFor(SnapshotSettleMs);

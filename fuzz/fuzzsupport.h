@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // A failed invariant is a crash for libFuzzer, with the reason on stderr.
 #define FUZZ_CHECK(cond)                                                                      \
@@ -340,7 +341,7 @@ QList<T *> named(const App &app, const QString &name)
         at = found.insert(name, controls);
     }
     QList<T *> controls;
-    for (const QPointer<T> &control : qAsConst(*at))
+    for (const QPointer<T> &control : std::as_const(*at))
         controls << control.data();
     return controls;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,7 @@ QString frameKey(int speed, const QString &suffix)
 QString shown(const QVariant &value)
 {
     const QString text =
-        value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(", ")) : value.toString();
+        value.userType() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", ")) : value.toString();
     return text.isEmpty() ? QStringLiteral("(empty)") : text;
 }
 
@@ -43,7 +44,7 @@ bool allDigits(const QString &text)
 // whole number too long for 64 bits is still beyond every bound on its side.
 std::optional<qint64> wholeNumber(const QVariant &value)
 {
-    if (value.type() != QVariant::String)
+    if (value.userType() != QMetaType::QString)
         return std::nullopt;
     const QString text = value.toString().trimmed();
     bool ok = false;
@@ -58,7 +59,7 @@ std::optional<qint64> wholeNumber(const QVariant &value)
 
 std::optional<double> finiteNumber(const QVariant &value)
 {
-    if (value.type() != QVariant::String)
+    if (value.userType() != QMetaType::QString)
         return std::nullopt;
     bool ok = false;
     const double q = value.toString().toDouble(&ok);
@@ -150,7 +151,7 @@ RangeSettings RangeFile::settings()
     stamp = now;
     last = read(now);
     ++readingCount;
-    for (const QString &problem : qAsConst(last.problems))
+    for (const QString &problem : std::as_const(last.problems))
         qCWarning(lcApp).noquote() << problem;
     return last;
 }
@@ -196,7 +197,7 @@ void RangeFile::readFrames(QSettings &ini, RangeSettings &v) const
             continue;
         }
         const int size =
-            int(qBound<qint64>(RangeSettings::FrameSizeLowest, *number, RangeSettings::FrameSizeHighest));
+            int(qBound(qint64(RangeSettings::FrameSizeLowest), *number, qint64(RangeSettings::FrameSizeHighest)));
         if (size != *number)
             v.problems << clamped(fileName, FramesGroup, key, value, size, *number < size);
         frames.insert(key, size);
@@ -286,7 +287,7 @@ QString RangeFile::ratioProblem(const QString &key, const QVariant &value, const
         frames << v.slowReferenceFrame();
     if (speed == RangeSettings::FastReferenceSpeed)
         frames << v.fastReferenceFrame();
-    for (int frame : qAsConst(frames)) {
+    for (int frame : std::as_const(frames)) {
         const double rate = RadioCalc::avgRateWith(q, speed, numbers[1], numbers[2], numbers[3], numbers[4], frame);
         const RadioCalc::RateFit fit = RadioCalc::rateFit(rate);
         if (fit == RadioCalc::RateFit::Fits)

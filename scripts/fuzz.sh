@@ -10,11 +10,14 @@
 #       new inputs per target (FUZZ_RUNS, or the target's own count) mutated
 #       from libFuzzer seed FUZZ_SEED (default 1), and what those found once
 #       more with leak checking.
+#   scripts/fuzz.sh --replay [target...]
+#       Every seed and corpus input once with leak checking, nothing new.
 #   scripts/fuzz.sh [--merge] [target...]
 #       Exploration: each target for FUZZ_SECONDS (default 60) without leak
 #       checking, then every input of the final corpus once with it. --merge
 #       (either mode) also minimises the corpus with what the run found and
 #       writes it back to fuzz/corpus/; what exploration finds belongs there.
+#   --qt 6 (any mode) builds against Qt 6, in build/fuzz6; Qt 5 is the default.
 #
 # Exits non-zero on any crash, leak, sanitizer report, failed invariant or
 # timeout; the crashing input is left in build/fuzz/artifacts/<target>/.
@@ -25,17 +28,27 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 FIXED=0
+REPLAY=0
 MERGE=0
+QT=5
 targets=()
-for arg in "$@"; do
-    case "${arg}" in
+while [ $# -gt 0 ]; do
+    case "$1" in
         --fixed) FIXED=1 ;;
+        --replay) FIXED=1; REPLAY=1 ;;
         --merge) MERGE=1 ;;
-        -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        -*) echo "unknown option ${arg}; see $0 --help" >&2; exit 2 ;;
-        *) targets+=("${arg}") ;;
+        --qt) QT=${2:-}; shift ;;
+        -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "unknown option $1; see $0 --help" >&2; exit 2 ;;
+        *) targets+=("$1") ;;
     esac
+    shift
 done
+case "${QT}" in
+    5) BUILD=build/fuzz ;;
+    6) BUILD=build/fuzz6 ;;
+    *) echo "--qt ${QT}: 5 or 6" >&2; exit 2 ;;
+esac
 
 scripts/deps.sh clang libclang-rt-dev
 
@@ -53,12 +66,11 @@ INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-25}
 # Reply streams, settings files and range files may grow this far.
 MAX_LEN=${FUZZ_MAX_LEN:-4096}
 JOBS=$(nproc 2>/dev/null || echo 2)
-BUILD=build/fuzz
 
 echo "=== ${BUILD}: configure and build"
 mkdir -p "$(dirname "${BUILD}")"
 cmake -S . -B "${BUILD}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DDIZ_FUZZ=ON -DDIZ_BUILD_TESTS=OFF > "${BUILD}.configure.log" 2>&1 \
+      -DDIZ_FUZZ=ON -DDIZ_BUILD_TESTS=OFF -DDIZ_QT_MAJOR="${QT}" > "${BUILD}.configure.log" 2>&1 \
     || { cat "${BUILD}.configure.log"; exit 1; }
 cmake --build "${BUILD}" -j "${JOBS}" --target diz-fuzzers
 
@@ -152,10 +164,18 @@ for t in "${targets[@]}"; do
         # libFuzzer counts the corpus it starts from among its runs.
         known=$(find "${inputs[@]}" -type f | wc -l)
         fresh=${FUZZ_RUNS:-${FIXED_RUNS[${t}]:-1000}}
-        echo "=== ${t}: ${known} seeds and corpus inputs, then ${fresh} new inputs from seed ${SEED}"
+        if [ "${REPLAY}" = 1 ]; then
+            echo "=== ${t}: ${known} seeds and corpus inputs"
+        else
+            echo "=== ${t}: ${known} seeds and corpus inputs, then ${fresh} new inputs from seed ${SEED}"
+        fi
         # Absolute paths: the targets change their working directory.
         pass replay "${ROOT}/${BUILD}/${t}.replay.log" \
             "${exe}" "${options[@]}" -runs=0 -detect_leaks=1 "${inputs[@]}" || { failed+=("${t}"); continue; }
+        if [ "${REPLAY}" = 1 ]; then
+            results+=("$(printf '%-20s %8s inputs replayed' "${t}" "${known}")")
+            continue
+        fi
         pass fuzz "${log}" "${exe}" "${options[@]}" -seed="${SEED}" -runs=$((known + fresh)) \
             -detect_leaks=0 -print_final_stats=1 "${inputs[@]}" || { failed+=("${t}"); continue; }
         results+=("$(summary "${log}" "${t}")")
@@ -197,7 +217,9 @@ for t in "${targets[@]}"; do
     fi
 done
 
-if [ "${FIXED}" = 1 ]; then
+if [ "${REPLAY}" = 1 ]; then
+    echo "=== results (every seed and corpus input once, leak checked; Qt ${QT})"
+elif [ "${FIXED}" = 1 ]; then
     echo "=== results (seed ${SEED}, without leak checking; leaks checked over every seed, corpus input and new find)"
 else
     echo "=== results (${SECONDS_EACH} s each, without leak checking; leaks checked over the final corpus)"

@@ -4,19 +4,28 @@
 # build/package, unpacks the package into a scratch root and starts the
 # programs from there, headless. Exits non-zero on any failure.
 #
-#   scripts/package-test.sh [--jobs J]
+#   scripts/package-test.sh [--jobs J] [--qt 5|6]
+#   --qt 6   the package built against Qt 6 (in build/package6), which must
+#            depend on Qt 6's libraries and on none of Qt 5's; Qt 5 is the default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT_DIR=$PWD
 
 JOBS=2
+QT=5
 while [ $# -gt 0 ]; do
     case $1 in
         --jobs) JOBS=$2; shift 2 ;;
-        -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --qt) QT=$2; shift 2 ;;
+        -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "package-test.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
+case ${QT} in
+    5) BUILD=build/package OTHER_QT=6 ;;
+    6) BUILD=build/package6 OTHER_QT=5 ;;
+    *) echo "package-test.sh: --qt ${QT}: 5 or 6" >&2; exit 2 ;;
+esac
 
 fail() {
     echo "package-test.sh: FAILED: $*" >&2
@@ -28,7 +37,6 @@ scripts/deps.sh --package
 APP_ID=org.derorar.Diz
 DESKTOP=packaging/${APP_ID}.desktop
 METAINFO=packaging/${APP_ID}.metainfo.xml
-BUILD=build/package
 
 echo "=== desktop entry and metainfo"
 desktop-file-validate "${DESKTOP}" || fail "desktop-file-validate ${DESKTOP}"
@@ -38,7 +46,7 @@ RELEASE=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "${METAINFO}" | head 
 [ -n "${RELEASE}" ] || fail "no release version in ${METAINFO}"
 
 echo "=== release build and package in ${BUILD}"
-cmake -S . -B "${BUILD}" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_SANITIZE=OFF > /dev/null
+cmake -S . -B "${BUILD}" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_SANITIZE=OFF -DDIZ_QT_MAJOR="${QT}" > /dev/null
 cmake --build "${BUILD}" -j "${JOBS}"
 rm -f "${BUILD}"/*.deb
 (cd "${BUILD}" && cpack -G DEB) || fail "cpack -G DEB"
@@ -51,12 +59,16 @@ DEB=${DEBS[0]}
 VERSION=$(dpkg-deb -f "${DEB}" Version)
 DEPENDS=$(dpkg-deb -f "${DEB}" Depends)
 [ "${VERSION}" = "${RELEASE}" ] || fail "package version ${VERSION}, metainfo release ${RELEASE}"
-for lib in libqt5widgets5 libqt5serialport5; do
+for lib in "libqt${QT}widgets${QT}" "libqt${QT}serialport${QT}"; do
     case ", ${DEPENDS}" in
         *", ${lib}"*) ;;
         *) fail "the package does not depend on ${lib} (Depends: ${DEPENDS})" ;;
     esac
 done
+# The programs load one Qt; a package that pulls in the other one too was built wrong.
+case "${DEPENDS}" in
+    *"libqt${OTHER_QT}"*) fail "the Qt ${QT} package depends on Qt ${OTHER_QT} (Depends: ${DEPENDS})" ;;
+esac
 
 echo "=== unpacked into a scratch root"
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/diz-package.XXXXXX")

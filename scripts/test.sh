@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds Diz twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test under CTest, headless, then builds and checks the Debian
-# package and runs the fuzz targets the fixed way (every seed and corpus input,
-# then a fixed number of new inputs from a fixed seed): the same code gives
-# the same result. Exits non-zero on any failure.
+# Builds Diz against Qt 5 twice (plain, and with AddressSanitizer +
+# UndefinedBehaviorSanitizer) and runs every test under CTest, headless, then
+# builds and checks the Debian package; then the same against Qt 6 (build/test6,
+# build/asan6, build/package6); then runs the fuzz targets the fixed way
+# against Qt 5 (every seed and corpus input, then a fixed number of new inputs
+# from a fixed seed: the same code gives the same result) and replays every
+# seed and corpus input against Qt 6. One step at a time: each uses every core.
+# Prints each step's time at the end. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +24,24 @@ run_suite() {
     ctest --test-dir "${dir}" --output-on-failure -j "${JOBS}"
 }
 
-run_suite build/test
-run_suite build/asan -DDIZ_SANITIZE=ON
-scripts/package-test.sh
-scripts/fuzz.sh --fixed
+times=()
+# Runs one step and notes how long it took.
+step() {
+    local name=$1; shift
+    local start=${SECONDS}
+    "$@"
+    times+=("$(printf '%-28s %4d:%02d' "${name}" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60)))")
+}
+
+step "Qt 5 tests" run_suite build/test -DDIZ_QT_MAJOR=5
+step "Qt 5 sanitizer tests" run_suite build/asan -DDIZ_QT_MAJOR=5 -DDIZ_SANITIZE=ON
+step "Qt 5 package" scripts/package-test.sh --qt 5
+step "Qt 6 tests" run_suite build/test6 -DDIZ_QT_MAJOR=6
+step "Qt 6 sanitizer tests" run_suite build/asan6 -DDIZ_QT_MAJOR=6 -DDIZ_SANITIZE=ON
+step "Qt 6 package" scripts/package-test.sh --qt 6
+step "Qt 5 fuzzing" scripts/fuzz.sh --fixed
+step "Qt 6 fuzz corpus replay" scripts/fuzz.sh --replay --qt 6
+
+echo "=== times (minutes:seconds)"
+printf '%s\n' "${times[@]}"
+echo "test.sh: passed"

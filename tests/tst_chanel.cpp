@@ -168,7 +168,7 @@ void TstChanel::rebuildNeverShowsButtonsAsWindows()
 
     // The dropped buttons are gone once deferred deletions run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<W_Pb> &button : qAsConst(dropped))
+    for (const QPointer<W_Pb> &button : std::as_const(dropped))
         QVERIFY(button.isNull());
     QCOMPARE(watch.shownAsWindows, QStringList());
 }

@@ -586,10 +586,17 @@ void TstDizctl::linksNoGuiModules()
     if (!ldd.waitForFinished() || ldd.exitCode() != 0)
         QSKIP("no ldd here");
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
-    QVERIFY(libraries.contains(QLatin1String("libQt5Core")));
-    QVERIFY(libraries.contains(QLatin1String("libQt5SerialPort")));
-    QVERIFY2(!libraries.contains(QLatin1String("libQt5Gui")), qPrintable(libraries));
-    QVERIFY2(!libraries.contains(QLatin1String("libQt5Widgets")), qPrintable(libraries));
+    // The Qt this test was built with, which dizctl was built with too.
+    const auto qt = [](const char *module) {
+        return QStringLiteral("libQt%1%2").arg(QT_VERSION_MAJOR).arg(QLatin1String(module));
+    };
+    QVERIFY2(libraries.contains(qt("Core")), qPrintable(libraries));
+    QVERIFY2(libraries.contains(qt("SerialPort")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QRegularExpression(QStringLiteral("libQt\\d+(Gui|Widgets)"))), qPrintable(libraries));
+    // One Qt only: a second major version's libraries loaded beside it would clash.
+    QRegularExpressionMatchIterator each = QRegularExpression(QStringLiteral("libQt(\\d+)")).globalMatch(libraries);
+    while (each.hasNext())
+        QCOMPARE(each.next().captured(1).toInt(), QT_VERSION_MAJOR);
 }
 
 void TstDizctl::portsAsTheWindowListsThem()

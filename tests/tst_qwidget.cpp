@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -463,7 +464,7 @@ void TstQWidget::powerDial()
     panel.setPower(index);
     QCOMPARE(panel.findChild<QDial *>()->value(), shown);
     QList<int> got;
-    for (const QList<QVariant> &args : qAsConst(spy))
+    for (const QList<QVariant> &args : std::as_const(spy))
         got << args.first().toInt();
     QCOMPARE(got, reported);
 }

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -429,6 +430,13 @@ void TstRadioPanels::rateLabelAndGauge()
 
     radio.setValue(QStringLiteral("Radio AVG Rate"), 4800);
     QVERIFY(showsLabel(radio, "        4800"));
+    // The rate stands out in bold, whatever scale the font weight uses.
+    const QList<QLabel *> labels = radio.findChildren<QLabel *>();
+    const auto rate = std::find_if(labels.begin(), labels.end(),
+                                   [](const QLabel *label) { return label->text() == "        4800"; });
+    QVERIFY(rate != labels.end());
+    QVERIFY((*rate)->font().bold());
+    QCOMPARE(int((*rate)->font().weight()), int(QFont::Bold));
     QCOMPARE(radio.avgRate(), 4800);
     QCOMPARE(reported(spy, "Radio AVG Rate"), (QVariantList{4800}));
 
@@ -662,7 +670,7 @@ void TstRadioPanels::qualityGestures()
     QCOMPARE(checkedValue(), checked);
 
     QSignalSpy spy(&radio, qOverload<QString, int>(&W_QWidget::sgValueChange));
-    for (const QString &gesture : qAsConst(gestures))
+    for (const QString &gesture : std::as_const(gestures))
         userGesture(byValue.value(on), gesture);
     QCOMPARE(reported(spy, "Quality"), QVariantList(reports.cbegin(), reports.cend()));
     QCOMPARE(checkedValue(), checkedAfter);

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <utility>
+
 class TstServicePanels : public QObject
 {
     Q_OBJECT
@@ -85,9 +87,9 @@ void TstServicePanels::keyBarReportsCompletedClicks()
 
     QSignalSpy values(&bar, qOverload<QString, int>(&W_QWidget::sgValueChange));
     QList<int> got;
-    for (const QString &gesture : qAsConst(gestures)) {
+    for (const QString &gesture : std::as_const(gestures)) {
         userGesture(button, gesture);
-        for (const QVariantList &args : qAsConst(values)) {
+        for (const QVariantList &args : std::as_const(values)) {
             QCOMPARE(args.at(0).toString(), name);
             got << args.at(1).toInt();
         }
@@ -191,13 +193,13 @@ void TstServicePanels::rs485RateGestures()
     // Arrow keys click the next button through focus, so follow the focus.
     QSignalSpy values(&panel, qOverload<QString, int>(&W_QWidget::sgValueChange));
     auto *target = buttons.at(on);
-    for (const QString &gesture : qAsConst(gestures)) {
+    for (const QString &gesture : std::as_const(gestures)) {
         userGesture(target, gesture);
         if (auto *focused = qobject_cast<W_Rb *>(QApplication::focusWidget()))
             target = focused;
     }
     QList<int> got;
-    for (const QVariantList &args : qAsConst(values)) {
+    for (const QVariantList &args : std::as_const(values)) {
         QCOMPARE(args.at(0).toString(), QStringLiteral("Serial Data Rate"));
         got << args.at(1).toInt();
     }

@@ -48,6 +48,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -260,6 +261,10 @@ struct Tally
 class TstSoak : public QObject
 {
     Q_OBJECT
+public:
+    // Run by QTEST_MAIN before the application exists, while Qt Test's settings can still change.
+    static void initMain();
+
 private slots:
     void initTestCase();
     void ignoredTransmitBlockWrite();
@@ -558,7 +563,7 @@ void TstSoak::faultSchedules()
           tally.cycles, clock.elapsed() / 1000, tally.schedules, tally.writes, tally.verified, tally.mismatches,
           tally.falseMismatches, tally.notVerified, tally.disagreements, tally.reads, tally.connections, tally.polls,
           warmKb, peakGrowthKb);
-    for (const QString &d : qAsConst(tally.details))
+    for (const QString &d : std::as_const(tally.details))
         qWarning("disagreement: %s", qPrintable(d));
 
     QCOMPARE(tally.disagreements, 0);
@@ -579,12 +584,13 @@ void TstSoak::faultSchedules()
 #endif
 }
 
-int main(int argc, char *argv[])
+void TstSoak::initMain()
 {
     // Qt Test ends a test function after five minutes unless told otherwise.
     QString error;
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(functionSeconds(requestedRuns(&error)) * 1000));
-    QTEST_MAIN_IMPL(TstSoak)
 }
+
+QTEST_MAIN(TstSoak)
 #include "tst_soak.moc"

@@ -103,7 +103,7 @@ void W_Chanel::setChannels(const QStringList *list)
 {
     const bool rebuild = list && list->size() != buttons.size();
     if (rebuild) {
-        for (W_Pb *button : qAsConst(buttons)) {
+        for (W_Pb *button : std::as_const(buttons)) {
             buttonGrid->removeWidget(button);
             if (button != reporting) {
                 delete button;
@@ -186,7 +186,7 @@ void W_Chanel::slChange(bool checked)
         source->setChecked(true);
         return;
     }
-    for (W_Pb *button : qAsConst(buttons)) {
+    for (W_Pb *button : std::as_const(buttons)) {
         if (button == source)
             continue;
         const QSignalBlocker blocker(button);

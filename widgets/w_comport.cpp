@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString PortNameKey = QStringLiteral("PortName");
@@ -211,7 +213,7 @@ void W_ComPort::addNewPorts(const QStringList &present)
     // modem's port; it stands in only while the remembered port is absent.
     const bool rememberedPresent = present.contains(remembered);
     int preferred = -1;
-    for (const QString &name : qAsConst(fresh)) {
+    for (const QString &name : std::as_const(fresh)) {
         qCDebug(lcPanels) << "port found" << name;
         portList->addItem(name);
         if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))

@@ -12,8 +12,6 @@
 #include <QSpinBox>
 
 namespace {
-constexpr int BoldWeight = 75;
-
 QString rateText(int rate)
 {
     return QStringLiteral("        %1").arg(rate);
@@ -34,7 +32,8 @@ W_RadioRate::W_RadioRate(QWidget *parent)
     rateGroup->setStyleSheet(QStringLiteral("QGroupBox { margin-top: 0px; padding-top: 0px; }"));
 
     QFont bold = rateLabel->font();
-    bold.setWeight(BoldWeight);
+    // Bold by name: Qt 5 counts it 75 of 99, Qt 6 700 of 1000.
+    bold.setWeight(QFont::Bold);
     rateLabel->setFont(bold);
     Readout::reserveWidth(rateLabel, {rateText(ConfigRules::AvgRateRange.highest)});
 

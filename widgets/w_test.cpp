@@ -18,6 +18,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -311,12 +312,12 @@ void W_Test::slTestEn(bool on)
         emit sgStopTest();
     } else {
         QByteArray adreses;
-        for (const W_Adres *row : qAsConst(rows))
+        for (const W_Adres *row : std::as_const(rows))
             if (row->isSelected())
                 adreses.append(char(quint8(row->adres())));
         if (!adreses.isEmpty()) {
             // The percentage at each row's end counts this test's polls only.
-            for (W_Adres *row : qAsConst(rows))
+            for (W_Adres *row : std::as_const(rows))
                 row->resetShare();
             emit sgStartTest(adreses);
         } else {
@@ -346,7 +347,7 @@ QLayout *W_Test::legend()
 void W_Test::setIdle(bool idle)
 {
     start->setText(idle ? tr("TEST") : tr("STOP"));
-    for (W_Adres *row : qAsConst(rows)) {
+    for (W_Adres *row : std::as_const(rows)) {
         row->setEnabled(idle);
         if (idle)
             row->dropPending();
@@ -410,6 +411,6 @@ void W_Test::errRect(const QByteArray &request)
 
 void W_Test::clearAll()
 {
-    for (W_Adres *row : qAsConst(rows))
+    for (W_Adres *row : std::as_const(rows))
         row->clearRects();
 }

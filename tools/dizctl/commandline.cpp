@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 enum class Shape { Nothing, Ports, PortsThenFile, OnePort, File, FileThenEdits };
@@ -262,7 +264,7 @@ bool CommandLine::outputsDistinct()
     if (parsed.output.isEmpty())
         return true;
     QStringList files;
-    for (const QString &port : qAsConst(parsed.ports)) {
+    for (const QString &port : std::as_const(parsed.ports)) {
         const QString file = outputFileFor(parsed.output, port);
         const int taken = files.indexOf(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
         if (taken >= 0) {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QJsonArray>
 
+#include <utility>
+
 namespace {
 
 QJsonObject portObject(const PortResult &result)
@@ -167,7 +169,7 @@ ExitStatus Dizctl::set()
     model.setImage(image);
     ConfigRules rules(&model, rangeSettings());
     NamedEdits edits(&model, &rules);
-    for (const QString &assignment : qAsConst(request.edits)) {
+    for (const QString &assignment : std::as_const(request.edits)) {
         QString problem;
         if (!edits.apply(assignment, &problem)) {
             printer.problem(problem + QStringLiteral(" Nothing was saved."));
@@ -248,7 +250,7 @@ Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &i
 {
     Sessions sessions;
     QList<PortSession *> running;
-    for (const QString &port : qAsConst(request.ports)) {
+    for (const QString &port : std::as_const(request.ports)) {
         sessions.push_back(std::make_unique<PortSession>(port, task));
         PortSession *session = sessions.back().get();
         session->setImage(image);

@@ -8,6 +8,8 @@
 
 #include <QEventLoop>
 
+#include <utility>
+
 void PortBatch::run(const QList<PortSession *> &list)
 {
     sessions = list;
@@ -17,7 +19,7 @@ void PortBatch::run(const QList<PortSession *> &list)
     watch.setLastWords(lastWords());
     QObject::connect(&watch, &InterruptWatch::interrupted, &loop, [this](const QString &name) { interrupt(name); });
     int left = sessions.size();
-    for (PortSession *session : qAsConst(sessions)) {
+    for (PortSession *session : std::as_const(sessions)) {
         // The last words name the modems at risk now: two quick signals may
         // come before the event loop has seen the first.
         QObject::connect(session, &PortSession::finished, &loop, [this, &left, &loop] {
@@ -35,7 +37,7 @@ void PortBatch::run(const QList<PortSession *> &list)
                              progress->show(port, phase, percent);
                          });
     }
-    for (PortSession *session : qAsConst(sessions))
+    for (PortSession *session : std::as_const(sessions))
         session->start();
     if (left > 0)
         loop.exec();
