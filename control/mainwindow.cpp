@@ -8,7 +8,6 @@
 #include "model/logging.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
-#include "model/rangefile.h"
 #include "model/settingsfile.h"
 #include "model/valuetexts.h"
 #include "version.h"
@@ -740,11 +739,10 @@ void MainWindow::refreshAll()
     // deviation box held less than the index asked for, say) they show the
     // model's.
     const FieldBinding &indexField = FieldBindings::modulationIndex();
-    const QList<QWidget *> &indexBoxes = controlsOf(indexField);
+    const auto *indexBox = qobject_cast<const QDoubleSpinBox *>(controlsOf(indexField).value(0));
     const int rate = RadioCalc::rateOfWord(model->rateWord());
-    const bool keepIndex = afterEdit && !indexBoxes.isEmpty() && DeviceMark::deviceText(indexBoxes.first()).isEmpty()
-                        && rate > 0
-                        && model->deviationSteps() == RadioCalc::deviationSteps(quint64(rate), shownModulationIndex);
+    const bool keepIndex = afterEdit && indexBox && DeviceMark::deviceText(indexBox).isEmpty() && rate > 0
+                        && model->deviationSteps() == RadioCalc::deviationSteps(quint64(rate), indexBox->value());
     const DerivedFigures figures =
         DerivedFigures::of(range, *model, keepIndex ? std::optional<double>(shownModulationIndex) : std::nullopt);
     if (!keepIndex)
