@@ -134,6 +134,7 @@ private slots:
 private:
     bool open();
     void openAfterRead();
+    void openAndAwaitRead(StoringModem &storing, QSignalSpy &finished);
 
     std::unique_ptr<FakeModem> modem;
     std::unique_ptr<ConfigModel> data;
@@ -505,6 +506,14 @@ void TstExchange::readOutcomeIsWholeOrNothing_data()
         << ModemHabit([](StoringModem &m) { m.leaveUnanswered(hex("00")); }) << Ending::Silent << false << false;
 }
 
+// Opens the port to `storing`, with quick resends, and waits for the READ that opening makes.
+void TstExchange::openAndAwaitRead(StoringModem &storing, QSignalSpy &finished)
+{
+    exchange->setIntervalScale(QuickScale);
+    QVERIFY(exchange->portOpen(storing.pty.slavePath()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, QuickSequenceMs);
+}
+
 void TstExchange::readOutcomeIsWholeOrNothing()
 {
     QFETCH(ModemHabit, habit);
@@ -513,10 +522,10 @@ void TstExchange::readOutcomeIsWholeOrNothing()
     QFETCH(bool, configuration);
     StoringModem storing;
     habit(storing);
-    exchange->setIntervalScale(QuickScale);
     QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
-    QVERIFY(exchange->portOpen(storing.pty.slavePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, QuickSequenceMs);
+    openAndAwaitRead(storing, finished);
+    if (QTest::currentTestFailed())
+        return;
 
     const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.first().at(0));
     QCOMPARE(outcome.sequence, Exchange::Sequence::Read);
@@ -564,10 +573,10 @@ void TstExchange::writeOutcomeSaysWhatTheModemHolds()
     QFETCH(QString, said);
     StoringModem storing;
     habit(storing);
-    exchange->setIntervalScale(QuickScale);
     QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
-    QVERIFY(exchange->portOpen(storing.pty.slavePath()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, QuickSequenceMs); // the READ of opening
+    openAndAwaitRead(storing, finished);
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray sent = data->image();
     QVERIFY(storing.sim.image() != sent); // the modem holds something else until WRITE
 
