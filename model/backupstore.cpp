@@ -52,7 +52,8 @@ QString BackupStore::defaultFolder()
 QString BackupStore::fileName(const QDateTime &when, const QString &port, const QString &identCode)
 {
     return QStringLiteral("%1_%2_%3.%4")
-        .arg(when.toString(QLatin1String(TimeFormat)), fileSafePort(port), identCode, QLatin1String(SettingsFile::Suffix));
+        .arg(when.toString(QLatin1String(TimeFormat)), fileSafePort(port), identCode,
+             QLatin1String(SettingsFile::Suffix));
 }
 
 BackupStore::Result BackupStore::save(const RangeSettings &range, const ConfigModel &model, const QString &port,
@@ -90,8 +91,8 @@ QString BackupStore::freeName(const QString &name) const
 QStringList BackupStore::backups() const
 {
     QStringList names;
-    const QStringList all = QDir(dir).entryList({QStringLiteral("*.") + QLatin1String(SettingsFile::Suffix)}, QDir::Files,
-                                                QDir::Name);
+    const QStringList pattern{QStringLiteral("*.") + QLatin1String(SettingsFile::Suffix)};
+    const QStringList all = QDir(dir).entryList(pattern, QDir::Files, QDir::Name);
     for (const QString &name : all)
         if (backupName().match(name).hasMatch())
             names << name;

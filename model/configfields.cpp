@@ -52,7 +52,10 @@ quint32 syncWordAt(const ConfigModel &m, int blockOffset)
 
 // ---------------------------------------------------------------- device settings
 
-QString speedText(const ConfigModel &m) { return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 bps")).arg(m.speed()); }
+QString speedText(const ConfigModel &m)
+{
+    return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 bps")).arg(m.speed());
+}
 QJsonValue speedValue(const ConfigModel &m) { return double(m.speed()); }
 
 QString parityText(const ConfigModel &m)
@@ -81,7 +84,10 @@ QJsonValue stopBitsValue(const ConfigModel &m)
 }
 
 double delayMs(const ConfigModel &m) { return m.delayTxRx() * FieldTerms::DelayTxRxUnitUs / 1000.0; }
-QString delayText(const ConfigModel &m) { return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 ms")).arg(delayMs(m)); }
+QString delayText(const ConfigModel &m)
+{
+    return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 ms")).arg(delayMs(m));
+}
 QJsonValue delayValue(const ConfigModel &m) { return delayMs(m); }
 
 QString timeoutText(const ConfigModel &m) { return number(m.serialTimeout()); }
@@ -96,7 +102,8 @@ QJsonValue addressValue(const ConfigModel &m) { return m.testAddress(); }
 
 QString onOff(bool on)
 {
-    return on ? translated(QT_TRANSLATE_NOOP("ConfigFields", "on")) : translated(QT_TRANSLATE_NOOP("ConfigFields", "off"));
+    return on ? translated(QT_TRANSLATE_NOOP("ConfigFields", "on"))
+              : translated(QT_TRANSLATE_NOOP("ConfigFields", "off"));
 }
 QString watchdogText(const ConfigModel &m) { return onOff(m.wdtEnable() != 0); }
 QJsonValue watchdogValue(const ConfigModel &m) { return m.wdtEnable() != 0; }
@@ -128,7 +135,10 @@ QString prescalerText(const ConfigModel &m) { return number(prescalerOf(m)); }
 QJsonValue prescalerValue(const ConfigModel &m) { return prescalerOf(m); }
 
 int deviationHz(const ConfigModel &m) { return m.deviationSteps() * RadioCalc::DeviationStepHz; }
-QString deviationText(const ConfigModel &m) { return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 Hz")).arg(deviationHz(m)); }
+QString deviationText(const ConfigModel &m)
+{
+    return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 Hz")).arg(deviationHz(m));
+}
 QJsonValue deviationValue(const ConfigModel &m) { return deviationHz(m); }
 
 int modulationTypeOf(const ConfigModel &m) { return m.modulationWord() & ConfigModel::ModulationTypeMask; }
@@ -171,7 +181,8 @@ QString powerText(const ConfigModel &m)
     const ParamTables *tables = ParamTables::instance();
     const int power = tables->indexOfTxPower(m.txPower());
     if (power < 0)
-        return translated(QT_TRANSLATE_NOOP("ConfigFields", "code %1 (no power of the table)")).arg(hex(m.txPower(), 4));
+        return translated(QT_TRANSLATE_NOOP("ConfigFields", "code %1 (no power of the table)"))
+            .arg(hex(m.txPower(), 4));
     return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 dBm")).arg(tables->powers.at(power).label);
 }
 QJsonValue powerValue(const ConfigModel &m)
@@ -223,7 +234,9 @@ const Block &blockAt(int offset)
 QString byteLabel(int offset)
 {
     const Block &block = blockAt(offset);
-    return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 byte %2")).arg(translated(block.name)).arg(offset - block.offset);
+    return translated(QT_TRANSLATE_NOOP("ConfigFields", "%1 byte %2"))
+        .arg(translated(block.name))
+        .arg(offset - block.offset);
 }
 
 bool inLinkField(int offset)

@@ -373,7 +373,8 @@ bool NamedEdits::set(const QString &name, const QString &value, QString *error)
         return false;
     }
     if (!field->apply(value, model, rules)) {
-        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.").arg(name, value, field->allowed(*model, rules->rangeSettings()));
+        *error = QStringLiteral("%1 cannot be '%2'; it takes %3.")
+                     .arg(name, value, field->allowed(*model, rules->rangeSettings()));
         return false;
     }
     return true;

@@ -231,7 +231,8 @@ void TstConfigDiff::differenceLinesInTheUserTerms()
     is.setImage(slow);
     was.setWdtEnable(1);
     is.setWdtEnable(2);
-    QCOMPARE(fieldDifferences(was, is), QStringList{QString::fromUtf8("device settings: byte 16 differs (0x01 → 0x02)")});
+    QCOMPARE(fieldDifferences(was, is),
+             QStringList{QString::fromUtf8("device settings: byte 16 differs (0x01 → 0x02)")});
     was.setImage(slow);
     // A text that is no number and a unit is said whole.
     is.setImage(slow);

@@ -485,7 +485,7 @@ void TstDizctl::portNamedTwiceIsUsedOnce_data()
     QTest::addColumn<QStringList>("arguments"); // PORT...: where the ports go
     QTest::newRow("info") << QStringList{"info", "PORT..."};
     QTest::newRow("read") << QStringList{"read", "PORT...", "-o", "read-{port}.diz"};
-    QTest::newRow("write") << QStringList{"write", "PORT...", "FILE"};
+    QTest::newRow("write") << QStringList{"write", "--no-backup", "PORT...", "FILE"};
     QTest::newRow("check") << QStringList{"check", "PORT...", "--addresses", "3", "--duration", "1s"};
 }
 
@@ -772,7 +772,7 @@ void TstDizctl::writeVerifiesEachModem()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
 
-    const Run run = dizctl({"write", sim.devicePath(), file});
+    const Run run = dizctl({"write", "--no-backup", sim.devicePath(), file});
     QCOMPARE(run.exit, int(Ok));
     QCOMPARE(run.out, QStringLiteral("%1: WRITE complete \u2014 verified\n").arg(sim.devicePath()));
     QVERIFY(run.err.isEmpty());
@@ -789,8 +789,8 @@ void TstDizctl::writeToSeveralModemsAtOnce()
     const QString missing = files.filePath(QStringLiteral("unplugged"));
     const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
 
-    const Run run = dizctl({"write", "--json", first.devicePath(), missing, second.devicePath(), third.devicePath(),
-                            file});
+    const Run run = dizctl({"write", "--no-backup", "--json", first.devicePath(), missing, second.devicePath(),
+                            third.devicePath(), file});
     // The port that failed is said, and the others are written all the same.
     QCOMPARE(run.exit, int(PortError));
     for (const SimProcess *sim : {&first, &second, &third})
@@ -819,7 +819,7 @@ void TstDizctl::verifyMismatch()
     const QString file = saved(files, QStringLiteral("new.diz"), written.image());
     answerWithHeldBlocks(&modem, benchImage(), written.image());
 
-    const Run run = dizctl({"write", modem.pty.slavePath(), file});
+    const Run run = dizctl({"write", "--no-backup", modem.pty.slavePath(), file});
     QCOMPARE(run.exit, int(VerifyMismatch));
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QStringLiteral("%1: WRITE complete, but the modem reports different: ")
@@ -841,7 +841,7 @@ void TstDizctl::writeNotVerifiedWithoutReadBack()
     modem.loseReadBacks(hex("33"));
     const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
 
-    const Run run = dizctl({"write", modem.pty.slavePath(), file});
+    const Run run = dizctl({"write", "--no-backup", modem.pty.slavePath(), file});
     QCOMPARE(run.exit, int(NoAnswer));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.err, QStringLiteral("dizctl: %1: WRITE sent; not verified (no answer to the read-back)\n")
@@ -854,7 +854,8 @@ void TstDizctl::modemGoneDuringWrite()
     // Ten requests of READ, then four of WRITE, and the line goes dead.
     SimProcess sim({"--no-pace", "--hangup-after", "14"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
-    const Run run = dizctl({"write", sim.devicePath(), saved(files, QStringLiteral("bench.diz"), benchImage())});
+    const Run run = dizctl(
+        {"write", "--no-backup", sim.devicePath(), saved(files, QStringLiteral("bench.diz"), benchImage())});
     QCOMPARE(run.exit, int(PortError));
     QVERIFY2(run.err.contains(QStringLiteral("%1: The modem went away during WRITE: it may hold a partial "
                                              "configuration").arg(sim.devicePath())),
@@ -903,7 +904,7 @@ void TstDizctl::interruptedWrite()
     const QString file = saved(files, QStringLiteral("bench.diz"), benchImage());
 
     QProcess process;
-    process.start(program(), {"write", sim.devicePath(), file});
+    process.start(program(), {"write", "--no-backup", sim.devicePath(), file});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(signalledAt) > 0, CommandMs);
     QString err;
@@ -940,7 +941,7 @@ void TstDizctl::progressOnlyOnATerminal()
     const QString out = work.filePath(QStringLiteral("out.txt"));
     QProcess terminal;
     // script(1) gives the command a terminal and copies what it shows to its own stdout.
-    terminal.start(QStringLiteral("script"), {"-qec", QStringLiteral("'%1' write '%2' '%3' > '%4'")
+    terminal.start(QStringLiteral("script"), {"-qec", QStringLiteral("'%1' write --no-backup '%2' '%3' > '%4'")
                                                              .arg(program(), sim.devicePath(), file, out),
                                               "/dev/null"});
     if (!terminal.waitForStarted())
@@ -1327,10 +1328,10 @@ void TstDizctl::writeToEightPacedModemsAsToOne()
     qint64 one = std::numeric_limits<qint64>::max();
     qint64 all = std::numeric_limits<qint64>::max();
     for (int i = 0; i < Tries; ++i) {
-        const Run single = dizctl({"write", ports.first(), file});
+        const Run single = dizctl({"write", "--no-backup", ports.first(), file});
         QCOMPARE(single.exit, int(Ok));
         one = qMin(one, single.ms);
-        const Run eight = dizctl(QStringList{"write"} + ports + QStringList{file});
+        const Run eight = dizctl(QStringList{"write", "--no-backup"} + ports + QStringList{file});
         QCOMPARE(eight.exit, int(Ok));
         QCOMPARE(outLines(eight).size(), Modems);
         all = qMin(all, eight.ms);

@@ -15,14 +15,16 @@
 
 namespace {
 
-enum class Shape { Nothing, Ports, PortsThenFile, OnePort, File, FileThenEdits };
+enum class Shape { Nothing, Ports, PortsThenFile, OnePort, File, FileThenEdits, TwoSources };
 enum class Output { None, Optional, Required };
 
 const QString Program = QStringLiteral("dizctl");
 
 const char *const StatusText =
     "Exit status:\n"
-    "  0  done (for check: every address answered enough polls)\n"
+    "  0  done (for check: every address answered enough polls; for diff: the\n"
+    "     two configurations are the same)\n"
+    "  1  different (diff): the configurations differ, in no link field\n"
     "  2  usage: unknown command, option, field name or value\n"
     "  3  no answer: the modem did not answer, not every request, or not the\n"
     "     same twice; or a WRITE was sent and its read-back went unanswered\n"
@@ -30,6 +32,8 @@ const char *const StatusText =
     "  5  port error: the port would not open, or went away\n"
     "  6  bad file: a settings file refused, or one that could not be saved\n"
     "  7  below threshold: an address answered too few stability polls\n"
+    "  8  link breaks (diff): a field the two ends of a link must share differs,\n"
+    "     or one end's RX filter is narrower than the other's signal band\n"
     "130  interrupted: the first SIGINT or SIGTERM lets the READ or WRITE on the\n"
     "     line end and starts nothing after it, and stops a stability check (a\n"
     "     port whose WRITE had not begun, or whose check it stopped, ends with\n"
@@ -115,11 +119,35 @@ const CommandLine::Command *CommandLine::find(const QString &name)
          "WRITE a settings file to each modem and verify what the modem stored.",
          "After WRITE the modem's settings, radio setup and frequency blocks are read\n"
          "back and compared with the file; a difference is named field by field.\n\n"
+         "Before it writes, each modem's configuration as READ found it is kept as a\n"
+         "settings file named by date, time, port and identification code, in\n"
+         "--backup-dir or the application's data folder (the newest 500 are kept);\n"
+         "where is said on stderr. A folder that cannot be written is said, and the\n"
+         "WRITE goes on. --no-backup keeps none.\n\n"
          "Ports are named as the platform names them or by their full device path; a\n"
          "port named twice is used once.",
          Shape::PortsThenFile, Output::None},
         {"show", "FILE.diz", "Show a settings file in the user's terms, with the figures derived from it.", "",
          Shape::File, Output::None},
+        {"diff", "A B", "Compare two configurations field by field, in the user's terms.",
+         "A and B are each a settings file (.diz), a readable settings file (.json) or a\n"
+         "port, which is READ as 'read' reads it. The fields that differ are shown side\n"
+         "by side; those the two ends of one link must share (channel, radio rate and\n"
+         "prescaler, deviation and modulation type, sync word and its length, preamble)\n"
+         "are marked, as is an RX filter narrower than the other end's signal band.\n"
+         "Exit status 0 when the two are the same, 1 when they differ, 8 when the two\n"
+         "ends of a link would not hear each other.",
+         Shape::TwoSources, Output::None},
+        {"export", "FILE.diz", "Write a settings file in a readable form (JSON), for version control.",
+         "The readable form holds every field in the user's terms and the raw bytes, so\n"
+         "that 'import' gives the same 148 bytes back.",
+         Shape::File, Output::Required},
+        {"import", "FILE.json", "Turn a readable settings file back into a settings file.",
+         "The raw bytes come first; a field edited by hand (its value differs from what\n"
+         "the raw bytes give) is then set as 'set' sets it, deriving what it derives. A\n"
+         "value the field does not take is refused, naming the field and what it\n"
+         "takes, and nothing is saved.",
+         Shape::File, Output::Required},
         {"set", "FILE.diz NAME=VALUE...",
          "Edit fields of a settings file as the configurator's controls edit them.",
          "Each edit derives what the configurator derives: radio-rate=19200 also sets\n"
@@ -158,6 +186,9 @@ QString CommandLine::overview()
                "  write PORT... FILE.diz        WRITE a settings file and verify it\n"
                "  show FILE.diz                 a settings file in the user's terms\n"
                "  set FILE.diz NAME=VALUE... -o OUT.diz   edit fields offline\n"
+               "  diff A B                      compare two files or modems field by field\n"
+               "  export FILE.diz -o FILE.json  a settings file in a readable form\n"
+               "  import FILE.json -o FILE.diz  the readable form back as a settings file\n"
                "  defaults -o FILE.diz          the DEFAULT configuration as a file\n"
                "  check PORT --addresses 3,7 --duration 60s [--min-answered 0.9]\n"
                "                                the radio stability check\n\n"
@@ -190,7 +221,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
         return usage(QStringLiteral("Options go after the command: dizctl COMMAND [options] ARGUMENTS."));
     if (!command)
         return usage(QStringLiteral("Unknown command '%1'; the commands are ports, info, read, write, show, set, "
-                                    "defaults and check.")
+                                    "diff, export, import, defaults and check.")
                          .arg(first));
 
     QCommandLineParser parser;
@@ -209,9 +240,17 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
     parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser->addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
     parser->addOption({QStringLiteral("json"), QStringLiteral("One JSON object per line on stdout.")});
+    const bool readable = QLatin1String(command.name) == QLatin1String("export");
     if (command.output != Output::None)
         parser->addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                           QStringLiteral("The settings file to write."), QStringLiteral("FILE.diz")});
+                           readable ? QStringLiteral("The readable settings file to write.")
+                                    : QStringLiteral("The settings file to write."),
+                           readable ? QStringLiteral("FILE.json") : QStringLiteral("FILE.diz")});
+    if (command.shape == Shape::PortsThenFile) {
+        parser->addOption({QStringLiteral("no-backup"), QStringLiteral("Keep no backup of what the modem held.")});
+        parser->addOption({QStringLiteral("backup-dir"), QStringLiteral("The folder the backups go to."),
+                           QStringLiteral("DIR")});
+    }
     if (command.shape == Shape::OnePort) {
         parser->addOption({QStringLiteral("addresses"),
                            QStringLiteral("Remote addresses to poll, 0-63, up to ten: 3,7."), QStringLiteral("LIST")});
@@ -246,7 +285,12 @@ CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCom
     if (command.output != Output::None && parser.isSet(output) && parsed.output.isEmpty())
         return usage(QStringLiteral("-o names no file."), name);
     if (command.output == Output::Required && parsed.output.isEmpty())
-        return usage(QStringLiteral("%1 needs -o FILE.diz.").arg(name), name);
+        return usage(QStringLiteral("%1 needs -o %2.")
+                         .arg(name, name == QLatin1String("export") ? QStringLiteral("FILE.json")
+                                                                     : QStringLiteral("FILE.diz")),
+                     name);
+    if (command.shape == Shape::PortsThenFile && !takeBackupOptions(parser))
+        return usage(problem, name);
     if (!takePositionals(command, parser.positionalArguments()))
         return usage(problem, name);
     if (command.shape == Shape::OnePort && !takeCheckOptions(parser))
@@ -323,6 +367,13 @@ bool CommandLine::takePositionals(const Command &command, const QStringList &pos
         parsed.file = positionals.value(0);
         problem = QStringLiteral("Name one settings file.");
         return count == 1 && fileNamed();
+    case Shape::TwoSources:
+        parsed.sources = positionals;
+        problem = count == 2 && (positionals.at(0).isEmpty() || positionals.at(1).isEmpty())
+            ? QStringLiteral("A name to compare is empty.")
+            : QStringLiteral("Name the two configurations to compare: settings files, readable settings files or "
+                             "ports.");
+        return count == 2 && !positionals.at(0).isEmpty() && !positionals.at(1).isEmpty();
     case Shape::FileThenEdits:
         parsed.file = positionals.value(0);
         parsed.edits = positionals.mid(1);
@@ -330,6 +381,21 @@ bool CommandLine::takePositionals(const Command &command, const QStringList &pos
         return count >= 2 && fileNamed();
     }
     return false;
+}
+
+bool CommandLine::takeBackupOptions(const QCommandLineParser &parser)
+{
+    parsed.backup = !parser.isSet(QStringLiteral("no-backup"));
+    parsed.backupDir = parser.value(QStringLiteral("backup-dir"));
+    if (parser.isSet(QStringLiteral("backup-dir")) && parsed.backupDir.isEmpty()) {
+        problem = QStringLiteral("--backup-dir names no folder.");
+        return false;
+    }
+    if (!parsed.backup && !parsed.backupDir.isEmpty()) {
+        problem = QStringLiteral("--no-backup and --backup-dir contradict each other.");
+        return false;
+    }
+    return true;
 }
 
 bool CommandLine::takeCheckOptions(const QCommandLineParser &parser)

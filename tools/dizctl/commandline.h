@@ -48,6 +48,7 @@ private:
     bool fileNamed();
     // read: no two ports saved to one file.
     bool outputsDistinct();
+    bool takeBackupOptions(const QCommandLineParser &parser);
     bool takeCheckOptions(const QCommandLineParser &parser);
     Outcome usage(const QString &what, const QString &command = QString());
 

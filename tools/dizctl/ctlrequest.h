@@ -9,13 +9,16 @@
 struct CtlRequest {
     QString command;
     QStringList ports;
-    QString file;      // the settings file read: write, show, set
+    QString file;      // the settings file read: write, show, set, export; the readable one: import
+    QStringList sources; // diff: two settings files, readable settings files or ports
     QString output;    // -o: the file written; read, set, defaults
     QStringList edits; // set: NAME=VALUE
     QByteArray addresses;  // check: remote addresses, in polling order
     int durationMs = 0;    // check
     double minAnswered = 0; // check: share of polls each address must answer
     bool json = false;
+    bool backup = true;  // write: keep what each modem held before the WRITE
+    QString backupDir;   // write: where; empty for the default folder
 };
 
 #endif // CTLREQUEST_H

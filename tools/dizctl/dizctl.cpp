@@ -1,19 +1,25 @@
 #include "dizctl.h"
 
 #include "commandline.h"
-#include "model/configreport.h"
-#include "model/namededits.h"
+#include "diffreport.h"
 #include "portbatch.h"
 
 #include "link/portlist.h"
+#include "model/configdiff.h"
 #include "model/configfields.h"
 #include "model/configmodel.h"
+#include "model/configreport.h"
 #include "model/configrules.h"
+#include "model/namededits.h"
 #include "model/rangefile.h"
+#include "model/readablesettings.h"
 #include "model/settingsfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QSaveFile>
 
 #include <utility>
 
@@ -34,6 +40,22 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// A readable settings file is a few kilobytes; anything much larger is none.
+constexpr qint64 LargestReadableFile = 1024 * 1024;
+
+bool hasSuffix(const QString &path, const char *suffix)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+QJsonObject savedObject(const QString &file)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("file"), file);
+    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
+    return object;
+}
+
 } // namespace
 
 Dizctl::Dizctl(const CtlRequest &request)
@@ -51,6 +73,7 @@ ExitStatus Dizctl::run()
     } commands[] = {
         {"ports", &Dizctl::ports}, {"info", &Dizctl::info}, {"read", &Dizctl::read},
         {"write", &Dizctl::write}, {"show", &Dizctl::show}, {"set", &Dizctl::set},
+        {"diff", &Dizctl::diff}, {"export", &Dizctl::exportSettings}, {"import", &Dizctl::importSettings},
         {"defaults", &Dizctl::defaults}, {"check", &Dizctl::check},
     };
     for (const auto &command : commands)
@@ -135,15 +158,36 @@ ExitStatus Dizctl::write()
     QByteArray image;
     if (!loadWhole(request.file, &image))
         return ExitStatus::BadFile;
-    const Sessions sessions = runSessions(PortSession::Task::Write, image);
+    std::optional<BackupStore> backups;
+    if (request.backup)
+        backups.emplace(request.backupDir);
+    const Sessions sessions = runSessions(PortSession::Task::Write, image, backups ? &*backups : nullptr);
     QList<ExitStatus> statuses;
     for (const auto &session : sessions) {
         const PortResult &result = session->result();
+        QJsonObject object = portObject(result);
+        sayBackup(*session, &object);
         statuses << sayFailure(result);
         if (result.ok())
-            printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), portObject(result));
+            printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), object);
     }
     return firstFailure(statuses);
+}
+
+void Dizctl::sayBackup(const PortSession &session, QJsonObject *object) const
+{
+    const std::optional<BackupStore::Result> &backup = session.backup();
+    if (!backup)
+        return;
+    const QString port = session.result().port;
+    if (!backup->ok) {
+        printer.problem(QStringLiteral("%1: no backup kept of what the modem held (%2); the WRITE went on")
+                            .arg(port, backup->reason));
+        return;
+    }
+    printer.problem(
+        QStringLiteral("%1: what the modem held before the WRITE is kept in %2").arg(port, native(backup->path)));
+    object->insert(QStringLiteral("backup"), backup->path);
 }
 
 ExitStatus Dizctl::show()
@@ -192,6 +236,52 @@ ExitStatus Dizctl::set()
                                                     changes.isEmpty() ? QStringLiteral("; nothing changed")
                                                                       : QStringLiteral(": ") + changes.join(", ")),
                    object);
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::diff()
+{
+    QList<QByteArray> images;
+    const ExitStatus loaded = loadSources(&images);
+    if (loaded != ExitStatus::Ok)
+        return loaded;
+    ConfigModel left;
+    left.setImage(images.at(0));
+    ConfigModel right;
+    right.setImage(images.at(1));
+    const ConfigDiff diff(left, right, rangeSettings());
+    const DiffReport report(diff, request.sources.at(0), request.sources.at(1));
+    printer.result(report.text(), report.object());
+    return report.status();
+}
+
+ExitStatus Dizctl::exportSettings()
+{
+    QByteArray image;
+    if (!loadWhole(request.file, &image))
+        return ExitStatus::BadFile;
+    ConfigModel model;
+    model.setImage(image);
+    QString problem;
+    if (!saveText(request.output, ReadableSettings::toJson(rangeSettings(), model), &problem)) {
+        printer.problem(problem);
+        return ExitStatus::BadFile;
+    }
+    printer.result(QStringLiteral("saved %1").arg(native(request.output)), savedObject(request.output));
+    return ExitStatus::Ok;
+}
+
+ExitStatus Dizctl::importSettings()
+{
+    QByteArray image;
+    if (!loadReadable(request.file, &image))
+        return ExitStatus::BadFile;
+    QString problem;
+    if (!save(request.output, image, &problem)) {
+        printer.problem(problem);
+        return ExitStatus::BadFile;
+    }
+    printer.result(QStringLiteral("saved %1").arg(native(request.output)), savedObject(request.output));
     return ExitStatus::Ok;
 }
 
@@ -246,7 +336,7 @@ ExitStatus Dizctl::check()
     return ExitStatus::BelowThreshold;
 }
 
-Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &image)
+Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &image, const BackupStore *backups)
 {
     Sessions sessions;
     QList<PortSession *> running;
@@ -254,6 +344,8 @@ Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &i
         sessions.push_back(std::make_unique<PortSession>(port, task));
         PortSession *session = sessions.back().get();
         session->setImage(image);
+        if (backups)
+            session->setBackup(backups, rangeSettings());
         if (task == PortSession::Task::Check)
             session->setCheck(request.addresses, request.durationMs);
         running << session;
@@ -298,6 +390,75 @@ bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem
     if (!saved.ok)
         *problem = QStringLiteral("Not saved: %1 (%2)").arg(native(path), saved.reason);
     return saved.ok;
+}
+
+bool Dizctl::loadReadable(const QString &path, QByteArray *image)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (!info.exists())
+        problem = QStringLiteral("does not exist");
+    else if (!info.isFile())
+        problem = QStringLiteral("not a regular file");
+    else if (info.size() > LargestReadableFile)
+        problem = QStringLiteral("%1 bytes, too large for a readable settings file").arg(info.size());
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = QStringLiteral("cannot be read: %1").arg(file.errorString());
+    ConfigModel model;
+    if (problem.isEmpty()
+        && ReadableSettings::fromJson(file.read(LargestReadableFile), rangeSettings(), &model, &problem)) {
+        *image = model.image();
+        return true;
+    }
+    printer.problem(QStringLiteral("Not taken: %1 (%2); nothing was saved").arg(native(path), problem));
+    return false;
+}
+
+bool Dizctl::saveText(const QString &path, const QByteArray &text, QString *problem) const
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    *problem = QStringLiteral("Not saved: %1 (%2)").arg(native(path), file.errorString());
+    return false;
+}
+
+// A name that is a file, or looks like one of the two kinds of settings file;
+// anything else is a port.
+bool Dizctl::isPort(const QString &source)
+{
+    const QFileInfo info(source);
+    if (info.exists())
+        return !info.isFile();
+    return !hasSuffix(source, SettingsFile::Suffix) && !hasSuffix(source, ReadableSettings::Suffix);
+}
+
+ExitStatus Dizctl::loadSources(QList<QByteArray> *images)
+{
+    QStringList ports;
+    for (const QString &source : std::as_const(request.sources)) {
+        QByteArray image;
+        if (isPort(source)) {
+            if (!ports.contains(source))
+                ports << source;
+        } else if (hasSuffix(source, ReadableSettings::Suffix) ? !loadReadable(source, &image)
+                                                               : !loadWhole(source, &image)) {
+            return ExitStatus::BadFile;
+        }
+        *images << image;
+    }
+    request.ports = ports;
+    const Sessions sessions = ports.isEmpty() ? Sessions() : runSessions(PortSession::Task::Read);
+    for (const auto &session : sessions) {
+        const PortResult &result = session->result();
+        if (!result.ok())
+            return sayFailure(result);
+        for (int i = 0; i < request.sources.size(); ++i)
+            if (request.sources.at(i) == result.port)
+                (*images)[i] = session->readImage();
+    }
+    return ExitStatus::Ok;
 }
 
 QString Dizctl::outputFor(const QString &port) const

@@ -7,6 +7,7 @@
 #include "progressline.h"
 #include "resultprinter.h"
 
+#include "model/backupstore.h"
 #include "model/rangesettings.h"
 
 #include <QByteArray>
@@ -34,16 +35,28 @@ private:
     ExitStatus write();
     ExitStatus show();
     ExitStatus set();
+    ExitStatus diff();
+    ExitStatus exportSettings();
+    ExitStatus importSettings();
     ExitStatus defaults();
     ExitStatus check();
 
     // A session per port of the request, run side by side until all have ended.
-    Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray());
+    Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray(),
+                         const BackupStore *backups = nullptr);
+    // Says where a WRITE's backup went, or why none was kept.
+    void sayBackup(const PortSession &session, QJsonObject *object) const;
     // Says a port's failure; returns its status.
     ExitStatus sayFailure(const PortResult &result) const;
     // A whole settings file, or nothing with the problem said.
     bool loadWhole(const QString &path, QByteArray *image) const;
     bool save(const QString &path, const QByteArray &image, QString *problem) const;
+    // A readable settings file as a whole configuration, or nothing with the problem said.
+    bool loadReadable(const QString &path, QByteArray *image);
+    bool saveText(const QString &path, const QByteArray &text, QString *problem) const;
+    // diff's two configurations, files first and then the ports READ side by side.
+    ExitStatus loadSources(QList<QByteArray> *images);
+    static bool isPort(const QString &source);
     // The read command's output file for a port.
     QString outputFor(const QString &port) const;
     static ExitStatus firstFailure(const QList<ExitStatus> &statuses);

@@ -5,6 +5,8 @@ const char *exitStatusName(ExitStatus status)
     switch (status) {
     case ExitStatus::Ok:
         return "ok";
+    case ExitStatus::Different:
+        return "different";
     case ExitStatus::Usage:
         return "usage";
     case ExitStatus::NoAnswer:
@@ -17,6 +19,8 @@ const char *exitStatusName(ExitStatus status)
         return "bad-file";
     case ExitStatus::BelowThreshold:
         return "below-threshold";
+    case ExitStatus::LinkBreaks:
+        return "link-breaks";
     case ExitStatus::Interrupted:
         return "interrupted";
     }

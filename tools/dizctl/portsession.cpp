@@ -45,6 +45,12 @@ void PortSession::setCheck(const QByteArray &list, int durationMs)
     polls = StabilityTally(list);
 }
 
+void PortSession::setBackup(const BackupStore *store, const RangeSettings &range)
+{
+    backups = store;
+    backupRange = range;
+}
+
 void PortSession::start()
 {
     if (!exchange.portOpen(port))
@@ -104,6 +110,8 @@ void PortSession::afterRead(const Exchange::ReadBlocks &read)
         finish(ExitStatus::Ok, tr("READ complete"));
         break;
     case Task::Write:
+        if (backups)
+            backupResult = backups->save(backupRange, fresh, port);
         model.setImage(written);
         if (!exchange.writeSettings())
             finish(ExitStatus::PortError, tr("WRITE could not start: the port closed"));

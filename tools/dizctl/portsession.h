@@ -6,11 +6,15 @@
 
 #include "link/exchange.h"
 #include "link/modemidentity.h"
+#include "model/backupstore.h"
 #include "model/configmodel.h"
+#include "model/rangesettings.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
+
+#include <optional>
 
 // One modem behind one port, with a device link of its own: opens the port
 // (which READs the modem's configuration), does what the task asks and
@@ -34,6 +38,9 @@ public:
     // The stability check's addresses, in polling order, and how long it polls:
     // as many polls as whole poll windows the duration holds.
     void setCheck(const QByteArray &addresses, int durationMs);
+    // Write: keeps the configuration READ found in `store` before the WRITE
+    // begins; no backup without a store. The store must outlive the session.
+    void setBackup(const BackupStore *store, const RangeSettings &range);
 
     void start();
     // Ends the work once the sequence on the line has: a READ ends and no
@@ -48,6 +55,9 @@ public:
     // a fresh model: what it would save.
     QByteArray readImage() const { return takenOver; }
     const StabilityTally &tally() const { return polls; }
+    // How keeping the backup went; nothing when none was to be kept (no
+    // store, or no WRITE began).
+    const std::optional<BackupStore::Result> &backup() const { return backupResult; }
 
 signals:
     // What runs now ("READ", "WRITE", "check") and how far it is, 0-100.
@@ -82,6 +92,9 @@ private:
     PortResult outcome;
     bool done = false;
     bool interrupted = false;
+    const BackupStore *backups = nullptr;
+    RangeSettings backupRange;
+    std::optional<BackupStore::Result> backupResult;
 };
 
 #endif // PORTSESSION_H
