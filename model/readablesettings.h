@@ -21,6 +21,7 @@ constexpr int Version = 1;
 // What a readable settings file is called by: "diz.json".
 constexpr char Suffix[] = "json";
 
+// `range` is what the range file said; the fields written do not follow it today.
 QByteArray toJson(const RangeSettings &range, const ConfigModel &model);
 
 // Sets `model` to the configuration `json` describes and returns true; on a

@@ -1066,6 +1066,8 @@ void TstDizctl::setDerivesAsTheWindow()
     QCOMPARE(shown.value("radio_rate").toInt(), 19200);
     QCOMPARE(shown.value("deviation_hz").toInt(), 9500);
     QCOMPARE(shown.value("rx_filter").toString(), QStringLiteral("39 kHz"));
+    // The rate word the radio rate stands for.
+    QCOMPARE(shownLine(dizctl({"show", out}).out, "radio rate"), QStringLiteral("19200 bit/s (rate word 12583)"));
 }
 
 // A radio rate sets the RX filter the configuration holds, while the channel
