@@ -544,7 +544,7 @@ void TstPanelTexts::listsComeFromTheValueTables_data()
     QTest::addColumn<QString>("firstFilter");
     QTest::addColumn<QString>("firstParity");
     QTest::newRow("English") << "en" << "39 kHz" << "8-bit data, no parity";
-    QTest::newRow("Russian") << "ru" << QString::fromUtf8("39 кГц") << QString::fromUtf8("8 бит данных, без контроля чётности");
+    QTest::newRow("Russian") << "ru" << QString::fromUtf8("39 кГц") << QString::fromUtf8("8 бит, без контроля чётности");
 }
 
 // The panels list the values of the core's tables, in the window's language,
