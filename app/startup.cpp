@@ -2,6 +2,7 @@
 
 #include "model/configmodel.h"
 #include "model/logging.h"
+#include "model/numbertexts.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 
@@ -126,6 +127,8 @@ bool installTranslation(const QString &language)
             *t = nullptr;
         }
     }
+    // The numbers follow the language the window's words are in.
+    NumberTexts::useLanguage(QStringLiteral("en"));
     if (!language.startsWith(QLatin1String("ru")))
         return true; // the texts in the sources are the English ones
     ours = new QTranslator;
@@ -135,6 +138,7 @@ bool installTranslation(const QString &language)
         return false;
     }
     QCoreApplication::installTranslator(ours);
+    NumberTexts::useLanguage(language);
     // Qt's own texts (dialog buttons and the like), where the system has them.
     qts = new QTranslator;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

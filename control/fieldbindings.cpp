@@ -2,6 +2,7 @@
 
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
+#include "model/numbertexts.h"
 #include "model/radiocalc.h"
 #include "model/valuetexts.h"
 
@@ -44,7 +45,7 @@ QString txPowerCode(V v)
 
 QString modulationIndexText(V v)
 {
-    return v.figures.radioRate > 0 ? QString::number(v.figures.modulationIndex, 'f', 2)
+    return v.figures.radioRate > 0 ? NumberTexts::fixed(v.figures.modulationIndex, 2)
                                    : windowText(QT_TRANSLATE_NOOP("MainWindow", "none (rate 0)"));
 }
 
@@ -90,7 +91,8 @@ const std::vector<FieldBinding> Table = {
      [](V v) { return double(v.figures.powerIndex); }, txPowerCode},
     {"Chanel", Panel::Radio, Holds::Int, nullptr, nullptr, &R::setChannel,
      [](V v) { return double(v.figures.channelIndex); },
-     [](V v) { return withUnit(QT_TRANSLATE_NOOP("MainWindow", "%1 (not in the plan)"), v.figures.channelLabel); }},
+     [](V v) { return withUnit(QT_TRANSLATE_NOOP("MainWindow", "%1 (not in the plan)"),
+                               NumberTexts::channel(v.figures.channelLabel)); }},
     plain<&M::serialTimeout>("Serial Timeout", Panel::Radio, &R::setSerialTimeout),
     {"Radio Delay", Panel::Radio, Holds::Int, nullptr, nullptr, nullptr, [](V v) { return double(v.model.frameSize()); },
      [](V v) { return withUnit(QT_TRANSLATE_NOOP("MainWindow", "%1 bytes"), v.model.frameSize()); }},

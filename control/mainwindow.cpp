@@ -511,9 +511,9 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
     if (outcome.readBack.verdict == WriteReadBack::Verdict::Verified)
-        status->say(outcome.readBack.text);
+        status->say(outcome.readBack.summary);
     else
-        status->warn(outcome.readBack.text);
+        status->warn(outcome.readBack.summary, outcome.readBack.details);
 }
 
 void MainWindow::startWithDefaults()

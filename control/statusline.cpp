@@ -7,9 +7,12 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char *const WarningStyle = "QLabel { color: #b00020; font-weight: bold; }";
+// Each detail on a line of its own, set off from the history below it.
+const QString DetailMark = QStringLiteral("\u2022 ");
 } // namespace
 
 StatusLine::StatusLine(QStatusBar *bar)
@@ -22,20 +25,20 @@ StatusLine::StatusLine(QStatusBar *bar)
     bar->addWidget(label, 1);
 }
 
-void StatusLine::say(const QString &text)
+void StatusLine::say(const QString &text, const QStringList &details)
 {
-    show(text, false);
+    show(text, false, details);
 }
 
-void StatusLine::warn(const QString &text)
+void StatusLine::warn(const QString &text, const QStringList &details)
 {
-    show(text, true);
+    show(text, true, details);
 }
 
 void StatusLine::note(const QString &text)
 {
     if (!warning) {
-        show(text, false);
+        show(text, false, {});
         return;
     }
     qCInfo(lcWindow).noquote() << "outcome (beside a warning):" << text;
@@ -55,9 +58,17 @@ QStringList StatusLine::history() const
     return lines;
 }
 
-void StatusLine::show(const QString &text, bool failure)
+void StatusLine::show(const QString &text, bool failure, const QStringList &details)
 {
     qCInfo(lcWindow).noquote() << (failure ? "outcome (failure):" : "outcome:") << text;
+    for (const QString &detail : details)
+        qCInfo(lcWindow).noquote() << "  " << detail;
+    shownDetails = details;
+    // The pointer says that the line has more to show.
+    if (details.isEmpty())
+        label->unsetCursor();
+    else
+        label->setCursor(Qt::WhatsThisCursor);
     // A style sheet re-polishes the label; only a change of colour needs one.
     if (failure != warning)
         label->setStyleSheet(failure ? QLatin1String(WarningStyle) : QString());
@@ -74,5 +85,16 @@ void StatusLine::remember(const QString &text, bool failure)
         const auto plain = std::find_if(past.rbegin(), past.rend() - 1, [](const Entry &e) { return !e.warning; });
         past.erase(plain != past.rend() - 1 ? std::prev(plain.base()) : std::prev(past.end()));
     }
-    label->setToolTip(history().join(QLatin1Char('\n')));
+    explain();
+}
+
+void StatusLine::explain()
+{
+    QStringList lines;
+    for (const QString &detail : std::as_const(shownDetails))
+        lines << DetailMark + detail;
+    // A blank line between the details and the history.
+    if (!lines.isEmpty())
+        lines << QString();
+    label->setToolTip((lines + history()).join(QLatin1Char('\n')));
 }

@@ -11,7 +11,9 @@ class QStatusBar;
 // The window's last outcome in plain words, in its status bar: what worked,
 // or what failed in a warning colour. It stays until the next outcome; the
 // tooltip lists the last few, newest first, and a warning is the last to
-// leave that list.
+// leave that list. An outcome may come with details too long for the line
+// (each difference a WRITE's read-back found): the tooltip shows them first,
+// whole, one a line, for as long as that outcome is in view.
 class StatusLine : public QObject
 {
     Q_OBJECT
@@ -20,8 +22,8 @@ public:
 
     explicit StatusLine(QStatusBar *bar);
 
-    void say(const QString &text);
-    void warn(const QString &text);
+    void say(const QString &text, const QStringList &details = {});
+    void warn(const QString &text, const QStringList &details = {});
     // What the user has just done and the controls show as well
     // ("Disconnected from …"): said, unless a warning is in view, which it
     // does not displace; then it only joins the history.
@@ -30,6 +32,8 @@ public:
     QString text() const;
     bool isWarning() const { return warning; }
     QStringList history() const;
+    // The details of the outcome in view.
+    QStringList details() const { return shownDetails; }
 
 private:
     struct Entry {
@@ -37,12 +41,14 @@ private:
         bool warning;
     };
 
-    void show(const QString &text, bool failure);
+    void show(const QString &text, bool failure, const QStringList &details);
     void remember(const QString &text, bool failure);
+    void explain();
 
     QLabel *label;
     bool warning = false;
     QVector<Entry> past; // newest first
+    QStringList shownDetails;
 };
 
 #endif // STATUSLINE_H

@@ -155,16 +155,27 @@ WriteReadBack::Report WriteReadBack::report(const QByteArray &sentImage, const R
                                             const QList<TypeParser> &inconsistent)
 {
     const Comparison c = compare(sentImage, replies);
-    if (c.different)
-        return {Verdict::Different,
-                QCoreApplication::translate("WriteReadBack", "WRITE complete, but the modem reports different: %1")
-                    .arg(c.said.join(QStringLiteral(", ")))};
-    if (!c.missing)
-        return {Verdict::Verified, QCoreApplication::translate("WriteReadBack", "WRITE complete \u2014 verified")};
-    return {Verdict::NotVerified,
-            inconsistent.isEmpty()
-                ? QCoreApplication::translate("WriteReadBack", "WRITE sent; not verified (no answer to the read-back)")
-                : inconsistentReadBackText(inconsistent)};
+    if (c.different) {
+        const QString text = QCoreApplication::translate("WriteReadBack", "WRITE complete, but the modem reports different: %1")
+                                 .arg(c.said.join(QStringLiteral(", ")));
+        // One difference fits the line; a list of them would run past the window's edge.
+        const QString summary =
+            c.said.size() == 1
+                ? text
+                : QCoreApplication::translate("WriteReadBack",
+                                              "WRITE complete, but the modem reports %n differences \u2014 see details",
+                                              nullptr, c.said.size());
+        return {Verdict::Different, text, summary, c.said};
+    }
+    if (!c.missing) {
+        const QString text = QCoreApplication::translate("WriteReadBack", "WRITE complete \u2014 verified");
+        return {Verdict::Verified, text, text, {}};
+    }
+    const QString text = inconsistent.isEmpty()
+                             ? QCoreApplication::translate("WriteReadBack",
+                                                           "WRITE sent; not verified (no answer to the read-back)")
+                             : inconsistentReadBackText(inconsistent);
+    return {Verdict::NotVerified, text, text, c.said};
 }
 
 bool WriteReadBack::asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields)

@@ -38,9 +38,14 @@ struct WriteReadBack {
     // sent; not verified (…)" or "WRITE complete, but the modem reports
     // different: …". `inconsistent`: the read-back kinds that never came back
     // the same twice.
+    // `summary` is what fits a status bar: the same as `text`, but for more
+    // than one difference only their count ("WRITE complete, but the modem
+    // reports 3 differences — …"); `details` then lists them all, one each.
     struct Report {
         Verdict verdict = Verdict::NotVerified;
         QString text;
+        QString summary;
+        QStringList details;
     };
     static Report report(const QByteArray &sentImage, const Replies &replies, const QList<TypeParser> &inconsistent);
 

@@ -5,7 +5,8 @@
 #               AppStream validators, and dpkg-shlibdeps for the package's Depends
 set -euo pipefail
 
-PACKAGES=(build-essential cmake qtbase5-dev libqt5serialport5-dev qttools5-dev xvfb xauth
+# qttranslations5-l10n: Qt's own Russian texts (file dialogs and the like) for the Russian window.
+PACKAGES=(build-essential cmake qtbase5-dev libqt5serialport5-dev qttools5-dev qttranslations5-l10n xvfb xauth
           # Qt 6 (cmake -DDIZ_QT_MAJOR=6); the l10n packages hold lupdate/lrelease and Qt's own Russian texts.
           qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "${1:-}" = "--package" ]; then

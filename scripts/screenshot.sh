@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: starts the demo (scripts/run.sh --demo) on a
-# virtual 1280 x 800 X display (the demo keeps settings of its own, so the
-# window opens at the size a first start gives it), presses Connect (F2), waits for the READ and
-# saves the window.
+# Takes the README's pictures: docs/screenshot.png (English) and
+# docs/screenshot-ru.png (Russian). For each it starts the demo
+# (scripts/run.sh --demo) on a virtual 1280 x 800 X display (the demo keeps
+# settings of its own, so the window opens at the size a first start gives
+# it), presses Connect (F2), waits for the READ and saves the window.
+#   scripts/screenshot.sh                      both pictures
+#   scripts/screenshot.sh --lang LANG OUT      one picture, the window in LANG (en, ru)
 # Installs Xvfb, xdotool and ImageMagick if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-OUT=${1:-docs/screenshot.png}
+if [ $# -eq 0 ]; then
+    "$0" --lang en docs/screenshot.png
+    exec "$0" --lang ru docs/screenshot-ru.png
+fi
+if [ "${1:-}" != "--lang" ] || [ $# -ne 3 ]; then
+    echo "usage: scripts/screenshot.sh [--lang LANG OUT]" >&2
+    exit 2
+fi
+LANGUAGE=$2
+OUT=$3
 scripts/deps.sh xvfb xdotool imagemagick
 
 if [ -z "${DIZ_SCREENSHOT_DISPLAY:-}" ]; then
     # Again, inside a fresh virtual display.
-    exec xvfb-run -a -s "-screen 0 1280x800x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" "${OUT}"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" --lang "${LANGUAGE}" "${OUT}"
 fi
 
 mkdir -p "$(dirname "${OUT}")"
 DEMO_LOG=$(mktemp "${TMPDIR:-/tmp}/diz-screenshot.XXXXXX")
-scripts/run.sh --demo > "${DEMO_LOG}" 2>&1 &
+scripts/run.sh --demo --lang "${LANGUAGE}" > "${DEMO_LOG}" 2>&1 &
 DEMO_PID=$!
 
 # The build may take a while on a fresh clone.

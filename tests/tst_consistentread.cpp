@@ -153,7 +153,7 @@ void TstConsistentRead::garbledLine()
     app.press(QStringLiteral("WRITE"));
     QVERIFY(app.waitForSequenceEnd(SequenceMs));
     QCOMPARE(sim.state().toHex(' '), modem.toHex(' '));
-    QVERIFY2(!app.statusText().contains(QStringLiteral("reports different")), qPrintable(app.statusText()));
+    QVERIFY2(!app.statusText().contains(QStringLiteral("but the modem reports")), qPrintable(app.statusText()));
     ++tally.writes;
 }
 

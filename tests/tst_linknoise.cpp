@@ -149,8 +149,8 @@ Shares TstLinkNoise::windowShares(const QStringList &simArguments, const QList<i
     if (!enough)
         return {};
 
-    // As the row's end shows it: "answered/decided · percent %".
-    const QRegularExpression shown(QStringLiteral("^(\\d+)/(\\d+) \u00B7 (\\d+) %$"));
+    // As the row's end shows it: "answered/decided · overall percent %".
+    const QRegularExpression shown(QStringLiteral("^(\\d+)/(\\d+) \u00B7 overall (\\d+) %$"));
     Shares shares;
     for (int i = 0; i < addresses.size(); ++i) {
         const W_Adres *row = panel->row(i);

@@ -4,6 +4,7 @@
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
+#include "link/writereadback.h"
 #include "model/configmodel.h"
 #include "support/appundertest.h"
 #include "support/bytes.h"
@@ -14,6 +15,7 @@
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -54,9 +56,11 @@ bool putFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The status line's history: its tooltip, after the details of the outcome in view.
 QString statusHistory(const AppUnderTest &app)
 {
-    return app.window()->findChild<QLabel *>(QStringLiteral("status"))->toolTip();
+    const QString tip = app.window()->findChild<QLabel *>(QStringLiteral("status"))->toolTip();
+    return tip.startsWith(QStringLiteral("\u2022 ")) ? tip.section(QStringLiteral("\n\n"), 1) : tip;
 }
 
 QAction *menuAction(const AppUnderTest &app, const QString &text)
@@ -90,6 +94,9 @@ private slots:
     void busyPortSaysSo();
     void missingPortSaysSo();
     void modemStoringSomethingElse();
+    void longMismatchShownWhole();
+    void commandsExplainThemselves_data();
+    void commandsExplainThemselves();
     void modemGoneDuringWrite();
     void firmwareAddressesAreNotDifferences();
     void lostReadBackIsNotVerified();
@@ -202,11 +209,11 @@ void TstOutcomes::missingPortSaysSo()
     QVERIFY2(app.statusText().contains(QStringLiteral("was not found")), qPrintable(app.statusText()));
 }
 
-void TstOutcomes::modemStoringSomethingElse()
+namespace {
+
+// A modem that acknowledges every write but keeps its old settings.
+void keepItsOwn(FakeModem &modem)
 {
-    // A modem that acknowledges every write but keeps its old settings.
-    TempWorkDir workDir;
-    FakeModem modem;
     const QByteArray settings = settingsBlock(9600, 20, 1, 1, 12, 0, 3, 9, 214);
     const ConfigModel start;
     modem.answer(hex("00 01"), "OK\r");
@@ -220,6 +227,15 @@ void TstOutcomes::modemStoringSomethingElse()
     modem.answer(hex("33 01 01"), hex("33 2B") + start.propRxBlock() + "OK\r\n");
     for (const char *write : {"01 18", "25 18", "20 28", "21 18", "22 18", "23 24", "24 01 01", "04"})
         modem.answer(hex(write), "OK\r");
+}
+
+} // namespace
+
+void TstOutcomes::modemStoringSomethingElse()
+{
+    TempWorkDir workDir;
+    FakeModem modem;
+    keepItsOwn(modem);
     AppUnderTest app(modem.pty.slavePath());
     QVERIFY(app.connectTo(modem.pty.slavePath()));
     QVERIFY(app.waitForSequence(QuickSequenceMs));
@@ -234,6 +250,88 @@ void TstOutcomes::modemStoringSomethingElse()
     QVERIFY(isWarning(app));
     // The read-back is not taken over: the window still shows what the user meant.
     QCOMPARE(app.model(), edited);
+}
+
+// A read-back that differs in many places: the status bar says how many in a
+// line that fits, and its tooltip lists every difference whole, one a line.
+void TstOutcomes::longMismatchShownWhole()
+{
+    TempWorkDir workDir;
+    FakeModem modem;
+    keepItsOwn(modem);
+    AppUnderTest app(modem.pty.slavePath());
+    QVERIFY(app.connectTo(modem.pty.slavePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    // DEFAULT differs from what this modem holds in many fields.
+    app.press(QStringLiteral("DEFAULT"));
+    QSignalSpy finished(app.objects().exchange, &Exchange::sgSequenceFinished);
+    QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
+    QCOMPARE(finished.count(), 1);
+    const WriteReadBack::Report report = finished.first().first().value<Exchange::Outcome>().readBack;
+    QCOMPARE(report.verdict, WriteReadBack::Verdict::Different);
+    const QStringList differences = report.details;
+    QVERIFY2(differences.size() >= 3, qPrintable(report.text));
+    // What dizctl prints is the same list.
+    QVERIFY(report.text.endsWith(differences.join(QStringLiteral(", "))));
+
+    const QString line = app.statusText();
+    QCOMPARE(line, QStringLiteral("WRITE complete, but the modem reports %1 differences \u2014 see details")
+                       .arg(differences.size()));
+    QVERIFY(isWarning(app));
+    auto *status = app.window()->findChild<QLabel *>(QStringLiteral("status"));
+    QVERIFY2(status->sizeHint().width() <= app.window()->width(), qPrintable(line));
+
+    const QStringList tip = status->toolTip().split(QLatin1Char('\n'));
+    for (int i = 0; i < differences.size(); ++i)
+        QCOMPARE(tip.value(i), QStringLiteral("\u2022 ") + differences.at(i));
+    // The history follows, newest first.
+    QCOMPARE(tip.value(differences.size()), QString());
+    QVERIFY2(tip.value(differences.size() + 1).endsWith(line), qPrintable(status->toolTip()));
+
+    // The user's own next doing (a disconnection) leaves the warning and its list in view.
+    app.press(QStringLiteral("pbOpen"));
+    QCOMPARE(app.statusText(), line);
+    QCOMPARE(status->toolTip().split(QLatin1Char('\n')).mid(0, differences.size()), tip.mid(0, differences.size()));
+    // A new outcome takes the list away.
+    app.window()->setFileNamePrompt([&](QWidget *, bool) { return files.filePath(QStringLiteral("after.diz")); });
+    app.press(QStringLiteral("Save Settings"));
+    QVERIFY(app.statusText().startsWith(QStringLiteral("Saved settings to ")));
+    QVERIFY2(!status->toolTip().contains(QStringLiteral("\u2022 ")), qPrintable(status->toolTip()));
+}
+
+void TstOutcomes::commandsExplainThemselves_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("READ") << "READ" << "the modem itself is not changed";
+    QTest::newRow("WRITE") << "WRITE" << "into the modem";
+    QTest::newRow("DEFAULT") << "DEFAULT" << "the modem keeps its own until WRITE";
+}
+
+// Enabled or not, READ, WRITE and DEFAULT say what they do to the modem, and
+// their menu entries say the same.
+void TstOutcomes::commandsExplainThemselves()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, says);
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    QAbstractButton *button = app.button(command);
+    QVERIFY(!button->isEnabled());
+    QVERIFY2(button->toolTip().contains(says), qPrintable(button->toolTip()));
+
+    QVERIFY(app.connectTo(sim.devicePath()));
+    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(button->isEnabled());
+    QVERIFY2(button->toolTip().contains(says), qPrintable(button->toolTip()));
+    // No reason for being off is left in front of it.
+    QVERIFY2(!button->toolTip().contains(QStringLiteral("first")) && !button->toolTip().contains(QStringLiteral("Waits")),
+             qPrintable(button->toolTip()));
+    QAction *entry = menuAction(app, QLatin1Char('&') + command);
+    QVERIFY(entry);
+    QCOMPARE(entry->toolTip(), button->toolTip());
 }
 
 void TstOutcomes::modemGoneDuringWrite()

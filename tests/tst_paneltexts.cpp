@@ -385,7 +385,8 @@ void TstPanelTexts::toolTipsSayWhatFollows_data()
     QTest::newRow("turnaround") << "RS-485" << "Delay Tx-Rx" << QStringList{"100 µs", "250", "25 ms"};
     QTest::newRow("reset delay") << "freeze protection" << "Radio Module Reset Delay" << QStringList{"10 s", "2500 s"};
     QTest::newRow("write") << "command bar" << "WRITE" << QStringList{"verify"};
-    QTest::newRow("share") << "stability check" << "20/20 \u00B7 100 %" << QStringList{"answered", "waiting"};
+    QTest::newRow("share") << "stability check" << "20/20 \u00B7 overall 100 %"
+                               << QStringList{"On the strip: 20 of 20 polls answered", "since the test started", "Waiting"};
 }
 
 void TstPanelTexts::toolTipsSayWhatFollows()
@@ -543,7 +544,7 @@ void TstPanelTexts::listsComeFromTheValueTables_data()
     QTest::addColumn<QString>("firstFilter");
     QTest::addColumn<QString>("firstParity");
     QTest::newRow("English") << "en" << "39 kHz" << "8-bit data, no parity";
-    QTest::newRow("Russian") << "ru" << QString::fromUtf8("39 кГц") << QString::fromUtf8("8 бит данных, без чётности");
+    QTest::newRow("Russian") << "ru" << QString::fromUtf8("39 кГц") << QString::fromUtf8("8 бит, без контроля чётности");
 }
 
 // The panels list the values of the core's tables, in the window's language,
@@ -586,9 +587,10 @@ void TstPanelTexts::listsComeFromTheValueTables()
             stepped << box->text();
             box->stepBy(1);
         }
+        // The box writes the table's steps in the window's language ("0,5" in Russian).
         QStringList steps;
         for (double step : ValueTexts::ModulationIndexSteps)
-            steps << ValueTexts::modulationIndexText(step);
+            steps << box->locale().toString(ValueTexts::modulationIndexText(step).toDouble(), 'f', box->decimals());
         QCOMPARE(stepped, steps);
     }
 }

@@ -100,7 +100,8 @@ constexpr int FunctionSlackSeconds = 300;
 constexpr int ScheduleBoundSeconds = 240;
 
 const QString Verified = QStringLiteral("WRITE complete \u2014 verified");
-const QString ReportsDifferent = QStringLiteral("WRITE complete, but the modem reports different: ");
+// "…reports different: parity 2 → 1", or for several "…reports 3 differences — see details".
+const QString ReportsDifferent = QStringLiteral("WRITE complete, but the modem reports ");
 // The other ways a WRITE may end, each saying it was not verified.
 const QStringList NotVerified = {
     QStringLiteral("The modem went away during WRITE"),

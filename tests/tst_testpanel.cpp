@@ -504,14 +504,14 @@ void TstTestPanel::shareCountsAnswers_data()
 
     QTest::newRow("nothing yet") << "" << "";
     QTest::newRow("waiting is not counted") << "a" << "";
-    QTest::newRow("answered") << "ao" << "1/1 \u00B7 100 %";
-    QTest::newRow("one of two") << "aoae" << "1/2 \u00B7 50 %";
-    QTest::newRow("waiting after two") << "aoaea" << "1/2 \u00B7 50 %";
-    QTest::newRow("late answer counts once") << "aeo" << "1/1 \u00B7 100 %";
-    QTest::newRow("late timeout counts once") << "aoe" << "0/1 \u00B7 0 %";
-    QTest::newRow("rounded down") << "aoaoae" << "2/3 \u00B7 66 %";
+    QTest::newRow("answered") << "ao" << "1/1 \u00B7 overall 100 %";
+    QTest::newRow("one of two") << "aoae" << "1/2 \u00B7 overall 50 %";
+    QTest::newRow("waiting after two") << "aoaea" << "1/2 \u00B7 overall 50 %";
+    QTest::newRow("late answer counts once") << "aeo" << "1/1 \u00B7 overall 100 %";
+    QTest::newRow("late timeout counts once") << "aoe" << "0/1 \u00B7 overall 0 %";
+    QTest::newRow("rounded down") << "aoaoae" << "2/3 \u00B7 overall 66 %";
     QTest::newRow("strip and since the start differ") << "ae" + QStringLiteral("ao").repeated(20)
-                                                       << "20/20 \u00B7 95 %";
+                                                       << "20/20 \u00B7 overall 95 %";
 }
 
 void TstTestPanel::shareCountsAnswers()
@@ -532,7 +532,7 @@ void TstTestPanel::shareStartsAfreshWithTheTestAndCleanTest()
 {
     startTest();
     apply("aoaoae", 7);
-    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/3 \u00B7 66 %"));
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/3 \u00B7 overall 66 %"));
 
     // A new test keeps the strip; only its own polls make the percentage.
     QTest::mouseClick(testButton, Qt::LeftButton);
@@ -540,19 +540,19 @@ void TstTestPanel::shareStartsAfreshWithTheTestAndCleanTest()
     QVERIFY(panel->isTestOn());
     QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/3"));
     apply("ae", 7);
-    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 0 %"));
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 overall 0 %"));
 
     // Unticked, the row keeps its strip but shows no share; ticked again, it does.
     QTest::mouseClick(testButton, Qt::LeftButton);
     userClick(selectBox(panel->row(7)));
     QCOMPARE(shownShare(panel->row(7)), QString());
     userClick(selectBox(panel->row(7)));
-    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 0 %"));
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("2/4 \u00B7 overall 0 %"));
 
     QTest::mouseClick(cleanButton, Qt::LeftButton);
     QCOMPARE(shownShare(panel->row(7)), QString());
     apply("ao", 7);
-    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("1/1 \u00B7 100 %"));
+    QCOMPARE(shownShare(panel->row(7)), QStringLiteral("1/1 \u00B7 overall 100 %"));
 }
 
 QTEST_MAIN(TstTestPanel)

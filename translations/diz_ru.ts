@@ -176,11 +176,11 @@
     <name>DeviceMark</name>
     <message>
         <source>device</source>
-        <translation>модем</translation>
+        <translation>в модеме</translation>
     </message>
     <message>
         <source>%1: device</source>
-        <translation>%1: модем</translation>
+        <translation>%1: в модеме</translation>
     </message>
     <message>
         <source>The modem holds %1, which this control cannot show. It is kept as it is until you change this control.</source>
@@ -214,7 +214,7 @@
     </message>
     <message>
         <source>Waits until the running READ or WRITE has ended.</source>
-        <translation>Ожидает, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ.</translation>
+        <translation>Недоступно, пока выполняется ЧТЕНИЕ или ЗАПИСЬ.</translation>
     </message>
     <message>
         <source>Connect to the modem first.</source>
@@ -310,11 +310,11 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>Disconnected from %1</source>
-        <translation>Отключено от %1</translation>
+        <translation>Соединение с %1 закрыто</translation>
     </message>
     <message>
         <source>The modem on %1 went away (the port closed)</source>
-        <translation>Модем на %1 отключился (порт закрыт)</translation>
+        <translation>Связь с модемом на %1 потеряна (порт закрылся)</translation>
     </message>
     <message>
         <source>No answer from the modem on %1 (%2, %3 tries)</source>
@@ -322,7 +322,7 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>The modem went away during READ: nothing was taken over</source>
-        <translation>Модем отключился во время операции ЧТЕНИЕ: в окно ничего не перенесено</translation>
+        <translation>Связь с модемом потеряна во время операции ЧТЕНИЕ: в окно ничего не перенесено</translation>
     </message>
     <message>
         <source>READ stopped; nothing was taken over</source>
@@ -350,7 +350,7 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>The modem went away during WRITE: it may hold a partial configuration — WRITE again when it is back</source>
-        <translation>Модем отключился во время операции ЗАПИСЬ: в нём может остаться частично записанная конфигурация — повторите ЗАПИСЬ, когда он снова подключится</translation>
+        <translation>Связь с модемом потеряна во время операции ЗАПИСЬ: в нём может остаться частично записанная конфигурация — повторите ЗАПИСЬ, когда связь восстановится</translation>
     </message>
     <message>
         <source>WRITE incomplete (no answer to %1): the modem may hold a partial configuration — WRITE again</source>
@@ -390,7 +390,7 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>%1 sync bits</source>
-        <translation>%1 бит синхр.</translation>
+        <translation>синхрослово %1 бит</translation>
     </message>
     <message>
         <source>%1 bytes</source>
@@ -398,7 +398,7 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>%1 (not in the plan)</source>
-        <translation>%1 (нет в плане)</translation>
+        <translation>%1 (нет в плане каналов)</translation>
     </message>
     <message>
         <source>Saved settings to %1</source>
@@ -414,19 +414,19 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>Opened settings %1</source>
-        <translation>Открыты настройки %1</translation>
+        <translation>Открыт файл настроек %1</translation>
     </message>
     <message>
         <source>Opened settings %1: it holds only %2; the rest is as it was</source>
-        <translation>Открыты настройки %1: в файле есть только %2; остальное не изменилось</translation>
+        <translation>Открыт файл настроек %1: в нём есть только %2; остальное не изменилось</translation>
     </message>
     <message>
         <source>Opened settings %1 (bytes past the settings ignored: %2)</source>
-        <translation>Открыты настройки %1 (пропущено байт после настроек: %2)</translation>
+        <translation>Открыт файл настроек %1 (лишние байты после настроек пропущены: %2)</translation>
     </message>
     <message>
         <source>Waits until the running WRITE has ended: cut short, it would leave the modem with a partial configuration, in configuration mode.</source>
-        <translation>Ожидает, пока завершится текущая операция ЗАПИСЬ: прерванная, она оставила бы в модеме частично записанную конфигурацию, в режиме настройки.</translation>
+        <translation>Недоступно, пока выполняется ЗАПИСЬ: прерванная, она оставила бы в модеме частично записанную конфигурацию, а сам модем — в режиме настройки.</translation>
     </message>
     <message>
         <source>Closing after WRITE…</source>
@@ -438,7 +438,14 @@ Qt %2 (собрано с %3)
     </message>
     <message>
         <source>WRITE sent; not verified (the modem went away after acknowledging every write)</source>
-        <translation>ЗАПИСЬ отправлена; не проверено (модем отключился, подтвердив все записи)</translation>
+        <translation>ЗАПИСЬ отправлена, но не проверена (связь с модемом потеряна после подтверждения всех записей)</translation>
+    </message>
+</context>
+<context>
+    <name>NumberTexts</name>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 МГц</translation>
     </message>
 </context>
 <context>
@@ -450,8 +457,8 @@ Changes the average radio rate, the frame time beside it, the deviation,
 the RX filter, the channel plan and Distance %.</source>
         <translation>Размер кадра: сколько байтов модем собирает с линии RS-485 в один радиокадр.
 Диапазон зависит от скорости RS-485.
-Меняет среднюю скорость радиоканала, время кадра (рядом), девиацию,
-фильтр приёма, план каналов и дальность (%).</translation>
+Меняет среднюю скорость передачи в радиоканале, время кадра (рядом), девиацию,
+полосу приёмного фильтра, план каналов и дальность (%).</translation>
     </message>
     <message>
         <source>Delay:</source>
@@ -489,19 +496,19 @@ Follows the frame size, the serial speed and the quality.</source>
     </message>
     <message>
         <source>8-bit data, no parity</source>
-        <translation>8 бит данных, без чётности</translation>
+        <translation>8 бит, без контроля чётности</translation>
     </message>
     <message>
         <source>8-bit data, even parity</source>
-        <translation>8 бит данных, чётность</translation>
+        <translation>8 бит, контроль по чётности</translation>
     </message>
     <message>
         <source>8-bit data, odd parity</source>
-        <translation>8 бит данных, нечётность</translation>
+        <translation>8 бит, контроль по нечётности</translation>
     </message>
     <message>
         <source>9-bit data, no parity</source>
-        <translation>9 бит данных, без чётности</translation>
+        <translation>9 бит, без контроля чётности</translation>
     </message>
 </context>
 <context>
@@ -515,20 +522,30 @@ Follows the frame size, the serial speed and the quality.</source>
         <translation>Адрес опрашиваемого удалённого модема, от 0 до %1.</translation>
     </message>
     <message>
-        <source>Polls answered: of the answered and unanswered cells on the strip,
-then the share answered since the test started.
-Waiting cells are not counted.</source>
-        <translation>Ответы на опросы: сколько ячеек ленты с ответом среди всех ячеек с ответом и без ответа,
-затем доля ответов с начала теста.
-Ожидающие ячейки не учитываются.</translation>
-    </message>
-    <message>
-        <source>%1/%2 · %3 %</source>
-        <translation>%1/%2 · %3 %</translation>
-    </message>
-    <message>
         <source>%1/%2</source>
         <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>%1 · overall %2 %</source>
+        <translation>%1 · всего %2 %</translation>
+    </message>
+    <message>
+        <source>Waiting cells are not counted.</source>
+        <translation>Ожидающие ячейки не учитываются.</translation>
+    </message>
+    <message>
+        <source>On the strip: the polls answered, of those answered or timed out;
+overall: the share answered since the test started.</source>
+        <translation>На ленте: сколько опросов получили ответ из всех, что получили ответ или не дождались его;
+всего: доля опросов с ответом с начала теста.</translation>
+    </message>
+    <message>
+        <source>On the strip: %1 of %2 polls answered.</source>
+        <translation>На ленте: ответ получен на %1 из %2 опросов.</translation>
+    </message>
+    <message>
+        <source>Overall, since the test started: %1 of %2 polls answered (%3 %).</source>
+        <translation>Всего с начала теста: ответ получен на %1 из %2 опросов (%3 %).</translation>
     </message>
 </context>
 <context>
@@ -541,7 +558,7 @@ Waiting cells are not counted.</source>
         <source>Channel: the radio frequency in the 868.7-869.2 MHz subband.
 The RX filter decides how many channels fit (1 to 10) and how far apart they are.</source>
         <translation>Канал: радиочастота в поддиапазоне 868,7–869,2 МГц.
-Фильтр приёма определяет, сколько каналов помещается (от 1 до 10) и каков шаг между ними.</translation>
+Полоса приёмного фильтра определяет, сколько каналов помещается (от 1 до 10) и каков шаг между ними.</translation>
     </message>
     <message>
         <source>Channel: %1</source>
@@ -576,11 +593,11 @@ The RX filter decides how many channels fit (1 to 10) and how far apart they are
     </message>
     <message>
         <source>Open Settings</source>
-        <translation>Открыть файл</translation>
+        <translation>Открыть настройки</translation>
     </message>
     <message>
         <source>Save Settings</source>
-        <translation>Сохранить файл</translation>
+        <translation>Сохранить настройки</translation>
     </message>
     <message>
         <source>Configure Remote Device</source>
@@ -642,7 +659,7 @@ Disable switches the reset off.</source>
         <source>Identification code: the serial speed&apos;s place in the speed list, the frame size,
 the synchronisation bits, the modulation index x 10 and the channel&apos;s place in the plan.</source>
         <translation>Идентификационный код: номер скорости RS-485 в списке скоростей, размер кадра,
-биты синхронизации, индекс модуляции × 10 и номер канала в плане каналов.</translation>
+длина синхрослова в битах, индекс модуляции × 10 и номер канала в плане каналов.</translation>
     </message>
 </context>
 <context>
@@ -652,16 +669,8 @@ the synchronisation bits, the modulation index x 10 and the channel&apos;s place
         <translation>ЧТЕНИЕ</translation>
     </message>
     <message>
-        <source>Reads the modem&apos;s whole configuration into the panels.</source>
-        <translation>Считывает всю конфигурацию модема в панели окна.</translation>
-    </message>
-    <message>
         <source>WRITE</source>
         <translation>ЗАПИСЬ</translation>
-    </message>
-    <message>
-        <source>Writes the configuration shown to the modem, then reads it back to verify it.</source>
-        <translation>Записывает показанную конфигурацию в модем, затем считывает её обратно для проверки.</translation>
     </message>
     <message>
         <source>DEFAULT</source>
@@ -691,6 +700,18 @@ the radio module reset delay and the full reboot.</source>
         <source>Engineering mode: reserved, it changes nothing in this configurator.</source>
         <translation>Инженерный режим: зарезервирован, в этом конфигураторе ничего не меняет.</translation>
     </message>
+    <message>
+        <source>Reads the modem&apos;s whole configuration into the panels;
+the modem itself is not changed.</source>
+        <translation>Считывает всю конфигурацию модема в панели окна;
+сам модем при этом не изменяется.</translation>
+    </message>
+    <message>
+        <source>Writes the configuration shown into the modem, then reads it back
+to verify that the modem holds exactly that.</source>
+        <translation>Записывает показанную конфигурацию в модем, затем выполняет контрольное чтение
+и сообщает, в точности ли это модем сохранил.</translation>
+    </message>
 </context>
 <context>
     <name>W_Pb</name>
@@ -698,7 +719,7 @@ the radio module reset delay and the full reboot.</source>
         <source>Channel %1: sets the radio frequency to this channel.
 The RX filter decides how many channels fit the subband.</source>
         <translation>Канал %1: устанавливает радиочастоту этого канала.
-Фильтр приёма определяет, сколько каналов помещается в поддиапазон.</translation>
+Полоса приёмного фильтра определяет, сколько каналов помещается в поддиапазон.</translation>
     </message>
 </context>
 <context>
@@ -723,7 +744,7 @@ The RX filter decides how many channels fit the subband.</source>
         <source>Transmit power, %1 to %2 dBm in %3 steps; the level is shown beside &quot;Power:&quot;.
 Sets the modem&apos;s TX power and changes Distance %.</source>
         <translation>Мощность передатчика от %1 до %2 дБм (ступеней: %3); уровень показан рядом с «Мощность:».
-Задаёт мощность передачи модема и меняет дальность (%).</translation>
+Задаёт мощность передатчика модема и меняет дальность (%).</translation>
     </message>
 </context>
 <context>
@@ -740,9 +761,9 @@ Sets the modem&apos;s TX power and changes Distance %.</source>
         <source>Distance %: an estimate of the reach from the TX power and the average radio rate.
 100 % at the highest power and the lowest rate; it falls with lower power
 and with a higher average radio rate.</source>
-        <translation>Дальность, %: оценка дальности связи по мощности передатчика и средней скорости радиоканала.
+        <translation>Дальность, %: оценка дальности связи по мощности передатчика и средней скорости передачи в радиоканале.
 100 % при наибольшей мощности и наименьшей скорости; снижается при меньшей мощности
-и при большей средней скорости радиоканала.</translation>
+и при большей средней скорости передачи.</translation>
     </message>
 </context>
 <context>
@@ -754,7 +775,7 @@ A longer word rejects more noise but needs a faster radio: it changes the averag
 the deviation, the signal band, the frame time and Distance %.</source>
         <translation>Качество: длина синхрослова, передаваемого перед каждым радиокадром,
 от мин (16 бит) до макс (28 бит) с шагом 2 бита.
-Более длинное слово лучше отсекает помехи, но требует более быстрого радиоканала: оно меняет среднюю скорость радиоканала,
+Более длинное синхрослово лучше отсекает помехи, но требует большей скорости передачи: оно меняет среднюю скорость передачи в радиоканале,
 девиацию, полосу сигнала, время кадра и дальность (%).</translation>
     </message>
     <message>
@@ -775,7 +796,7 @@ the deviation, the signal band, the frame time and Distance %.</source>
     </message>
     <message>
         <source>Synchro Bits: </source>
-        <translation>Биты синхр.: </translation>
+        <translation>Синхрослово (бит): </translation>
     </message>
     <message>
         <source>%1-bit synchronisation word.</source>
@@ -808,7 +829,7 @@ the deviation, the signal band, the frame time and Distance %.</source>
 the deviation is the index times half the average radio rate.
 Changes the deviation and the signal band.</source>
         <translation>Индекс модуляции, от 0,5 до 1,0 с шагом 0,1:
-девиация равна индексу, умноженному на половину средней скорости радиоканала.
+девиация равна индексу, умноженному на половину средней скорости передачи в радиоканале.
 Меняет девиацию и полосу сигнала.</translation>
     </message>
     <message>
@@ -816,24 +837,24 @@ Changes the deviation and the signal band.</source>
 half the average radio rate times the modulation index.
 Follows the radio rate and the modulation index.</source>
         <translation>Девиация частоты в Гц, от 0 до 200000 с шагом 250:
-половина средней скорости радиоканала, умноженная на индекс модуляции.
-Зависит от скорости радиоканала и индекса модуляции.</translation>
+половина средней скорости передачи в радиоканале, умноженная на индекс модуляции.
+Зависит от скорости передачи и индекса модуляции.</translation>
     </message>
     <message>
         <source>Signal band in Hz: 2.25 x (deviation + half the radio rate).
 Follows the radio rate and the modulation index.</source>
-        <translation>Полоса сигнала в Гц: 2,25 × (девиация + половина скорости радиоканала).
-Зависит от скорости радиоканала и индекса модуляции.</translation>
+        <translation>Полоса сигнала в Гц: 2,25 × (девиация + половина скорости передачи).
+Зависит от скорости передачи и индекса модуляции.</translation>
     </message>
     <message>
         <source>Receiver filter bandwidth, 39 to 1243 kHz, chosen for the radio rate
 that the serial speed and the frame size need.
 Sets the channel plan: 10 channels up to 49 kHz, 5 up to 98 kHz, 4 at 118 kHz,
 3 at 155 kHz, 2 up to 236 kHz and 1 for wider filters.</source>
-        <translation>Полоса фильтра приёма, от 39 до 1243 кГц, выбирается по скорости радиоканала,
+        <translation>Полоса приёмного фильтра, от 39 до 1243 кГц; выбирается по скорости передачи в радиоканале,
 которая нужна при данной скорости RS-485 и размере кадра.
 Задаёт план каналов: 10 каналов до 49 кГц, 5 — до 98 кГц, 4 — при 118 кГц,
-3 — при 155 кГц, 2 — до 236 кГц и 1 — для более широких фильтров.</translation>
+3 — при 155 кГц, 2 — до 236 кГц и 1 — при более широкой полосе.</translation>
     </message>
     <message>
         <source>This modem&apos;s own address in the radio stability check, 0 to 63.</source>
@@ -885,7 +906,7 @@ The modem&apos;s own firmware is shown in the window title.</source>
     </message>
     <message>
         <source>RX Filter:</source>
-        <translation>Фильтр приёма:</translation>
+        <translation>Приёмный фильтр:</translation>
     </message>
     <message>
         <source>Address:</source>
@@ -913,11 +934,11 @@ The modem&apos;s own firmware is shown in the window title.</source>
     </message>
     <message>
         <source>Preamp Bytes:</source>
-        <translation>Байты преамбулы:</translation>
+        <translation>Преамбула (байт):</translation>
     </message>
     <message>
         <source>Synchro Bits:</source>
-        <translation>Биты синхронизации:</translation>
+        <translation>Синхрослово (бит):</translation>
     </message>
     <message>
         <source>Radio Module:</source>
@@ -932,7 +953,7 @@ The modem&apos;s own firmware is shown in the window title.</source>
     <name>W_RadioRate</name>
     <message>
         <source>Radio Data Rate:</source>
-        <translation>Скорость радиоканала:</translation>
+        <translation>Скорость в радиоканале:</translation>
     </message>
     <message>
         <source>bit/sec</source>
@@ -943,10 +964,10 @@ The modem&apos;s own firmware is shown in the window title.</source>
 at its serial speed with this frame size and quality.
 Follows the serial speed, the frame size and the quality;
 sets the deviation, the signal band, the RX filter, the channel plan and Distance %.</source>
-        <translation>Средняя скорость радиоканала в бит/с: скорость передачи по радио, которая переносит линию RS-485
-при её скорости с этим размером кадра и качеством.
+        <translation>Средняя скорость передачи в радиоканале, бит/с: с этой скоростью радиоканал переносит поток линии RS-485
+при её скорости, данном размере кадра и качестве.
 Зависит от скорости RS-485, размера кадра и качества;
-задаёт девиацию, полосу сигнала, фильтр приёма, план каналов и дальность (%).</translation>
+задаёт девиацию, полосу сигнала, полосу приёмного фильтра, план каналов и дальность (%).</translation>
     </message>
 </context>
 <context>
@@ -957,7 +978,7 @@ sets the deviation, the signal band, the RX filter, the channel plan and Distanc
     </message>
     <message>
         <source>The modem&apos;s RS-485 line: its speed, character format and turnaround delay.</source>
-        <translation>Линия RS-485 модема: скорость, формат символа и задержка переключения передача/приём.</translation>
+        <translation>Линия RS-485 модема: скорость, формат символа и задержка переключения с передачи на приём.</translation>
     </message>
 </context>
 <context>
@@ -968,7 +989,7 @@ sets the deviation, the signal band, the RX filter, the channel plan and Distanc
     </message>
     <message>
         <source>Stop bits of each character on the RS-485 line: 1 or 2.</source>
-        <translation>Стоповые биты каждого символа на линии RS-485: 1 или 2.</translation>
+        <translation>Число стоп-битов в каждом символе на линии RS-485: 1 или 2.</translation>
     </message>
     <message>
         <source>Turnaround delay between the modem&apos;s transmitting and receiving on the RS-485 line,
@@ -982,7 +1003,7 @@ in units of 100 µs: 0 to 250 (0 to 25 ms).</source>
     </message>
     <message>
         <source>Stop bit:</source>
-        <translation>Стоповый бит:</translation>
+        <translation>Стоп-биты:</translation>
     </message>
     <message>
         <source>Delay Tx-Rx (x100 µs):</source>
@@ -1000,8 +1021,8 @@ in units of 100 µs: 0 to 250 (0 to 25 ms).</source>
 the average radio rate and the frame time, and with them the deviation,
 the RX filter, the channel plan and Distance %.</source>
         <translation>Меняет таймаут RS-485, диапазон размера кадра на ползунке «Задержка»,
-среднюю скорость радиоканала и время кадра, а вместе с ними девиацию,
-фильтр приёма, план каналов и дальность (%).</translation>
+среднюю скорость передачи в радиоканале и время кадра, а вместе с ними девиацию,
+полосу приёмного фильтра, план каналов и дальность (%).</translation>
     </message>
     <message>
         <source>Speed of the RS-485 line, 1200 to 115200 bit/s.</source>
@@ -1044,7 +1065,7 @@ over the radio link and colours its strip; STOP ends it.
 Needs the port open and no READ or WRITE running.</source>
         <translation>Запускает тест стабильности радиосвязи: по очереди опрашивает по радиоканалу
 каждый отмеченный адрес и раскрашивает его ленту; СТОП завершает тест.
-Нужны открытый порт и отсутствие выполняющейся операции ЧТЕНИЕ или ЗАПИСЬ.</translation>
+Доступно, когда порт открыт и не выполняется ЧТЕНИЕ или ЗАПИСЬ.</translation>
     </message>
     <message>
         <source>Grays every strip and starts every count afresh; a running check goes on.</source>
@@ -1063,19 +1084,19 @@ Needs the port open and no READ or WRITE running.</source>
     <name>WriteReadBack</name>
     <message>
         <source>WRITE complete — verified</source>
-        <translation>ЗАПИСЬ завершена — проверено</translation>
+        <translation>ЗАПИСЬ завершена и проверена</translation>
     </message>
     <message>
         <source>WRITE complete, but the modem reports different: %1</source>
-        <translation>ЗАПИСЬ завершена, но модем сообщает другие значения: %1</translation>
+        <translation>ЗАПИСЬ завершена, но модем сообщает о расхождениях: %1</translation>
     </message>
     <message>
         <source>WRITE sent; not verified (no answer to the read-back)</source>
-        <translation>ЗАПИСЬ отправлена; не проверено (нет ответа на обратное чтение)</translation>
+        <translation>ЗАПИСЬ отправлена, но не проверена (нет ответа на контрольное чтение)</translation>
     </message>
     <message>
         <source>radio setup block</source>
-        <translation>блок настройки радио</translation>
+        <translation>блок настройки радиомодуля</translation>
     </message>
     <message>
         <source>frequency block</source>
@@ -1083,15 +1104,15 @@ Needs the port open and no READ or WRITE running.</source>
     </message>
     <message>
         <source>transmit block</source>
-        <translation>блок передачи</translation>
+        <translation>блок параметров передатчика</translation>
     </message>
     <message>
         <source>receive block</source>
-        <translation>блок приёма</translation>
+        <translation>блок параметров приёмника</translation>
     </message>
     <message>
         <source>%1 not read back</source>
-        <translation>%1: не прочитан обратно</translation>
+        <translation>%1: не получен при контрольном чтении</translation>
     </message>
     <message>
         <source>%1: byte %2 differs (%3)</source>
@@ -1099,31 +1120,39 @@ Needs the port open and no READ or WRITE running.</source>
     </message>
     <message>
         <source>%1: %2 bytes differ, the first at byte %3 (%4)</source>
-        <translation>%1: отличаются байты (%2), первый — байт %3 (%4)</translation>
+        <translation>%1: отличается байтов: %2, первый — байт %3 (%4)</translation>
     </message>
     <message>
         <source>device settings not read back</source>
-        <translation>настройки устройства не прочитаны обратно</translation>
+        <translation>настройки модема не получены при контрольном чтении</translation>
     </message>
     <message>
         <source>device settings block</source>
-        <translation>блок настроек устройства</translation>
+        <translation>блок настроек модема</translation>
     </message>
     <message>
         <source>firmware text</source>
-        <translation>текст версии прошивки</translation>
+        <translation>версия прошивки</translation>
     </message>
     <message>
         <source>radio module text</source>
-        <translation>текст радиомодуля</translation>
+        <translation>версия радиомодуля</translation>
     </message>
     <message>
         <source>READ: the %1 could not be read consistently</source>
-        <translation>ЧТЕНИЕ: %1 — не удалось прочитать одинаково дважды</translation>
+        <translation>ЧТЕНИЕ: не удалось получить два совпадающих ответа (%1)</translation>
     </message>
     <message>
         <source>WRITE sent; not verified (the %1 could not be read back consistently)</source>
-        <translation>ЗАПИСЬ отправлена; не проверено (%1 — обратное чтение ни разу не совпало дважды)</translation>
+        <translation>ЗАПИСЬ отправлена, но не проверена (при контрольном чтении не получено двух совпадающих ответов: %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>WRITE complete, but the modem reports %n differences — see details</source>
+        <translation>
+            <numerusform>ЗАПИСЬ завершена, но модем сообщает %n расхождение — см. подробности</numerusform>
+            <numerusform>ЗАПИСЬ завершена, но модем сообщает %n расхождения — см. подробности</numerusform>
+            <numerusform>ЗАПИСЬ завершена, но модем сообщает %n расхождений — см. подробности</numerusform>
+        </translation>
     </message>
 </context>
 <context>

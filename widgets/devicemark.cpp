@@ -1,5 +1,6 @@
 #include "widgets/devicemark.h"
 
+#include "model/numbertexts.h"
 #include "widgets/readout.h"
 #include "widgets/w_chanel.h"
 #include "widgets/w_qwidget.h"
@@ -223,8 +224,8 @@ QStringList endTexts(const QSpinBox *spin)
 
 QStringList endTexts(const QDoubleSpinBox *spin)
 {
-    return {spin->prefix() + QString::number(spin->minimum(), 'f', spin->decimals()) + spin->suffix(),
-            spin->prefix() + QString::number(spin->maximum(), 'f', spin->decimals()) + spin->suffix()};
+    return {spin->prefix() + NumberTexts::fixed(spin->minimum(), spin->decimals()) + spin->suffix(),
+            spin->prefix() + NumberTexts::fixed(spin->maximum(), spin->decimals()) + spin->suffix()};
 }
 
 } // namespace

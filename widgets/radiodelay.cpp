@@ -1,6 +1,7 @@
 #include "widgets/radiodelay.h"
 
 #include "model/configmodel.h"
+#include "model/numbertexts.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
 #include "widgets/customslider.h"
@@ -94,5 +95,5 @@ void RadioDelay::setRange(quint8 minimum, quint8 maximum)
 void RadioDelay::setDelay(double ms)
 {
     slider->setDelay(ms);
-    delayText->setText(frameTimeText(QString::number(ms, 'g')));
+    delayText->setText(frameTimeText(NumberTexts::general(ms)));
 }

@@ -1,6 +1,7 @@
 #include "widgets/w_chanel.h"
 
 #include "model/logging.h"
+#include "model/numbertexts.h"
 #include "model/paramtables.h"
 #include "model/radiocalc.h"
 #include "widgets/readout.h"
@@ -74,6 +75,7 @@ void W_Chanel::reserveWidestRow()
     W_Pb fontProbe(sample, true);
     fontProbe.setParent(group);
     fontProbe.ensurePolished();
+    // The label's shape in the widest digits; the probes show it as every caption is shown.
     const QString shape = Readout::widestShape(fontProbe.fontMetrics(), {sample});
     int widestFull = 0;
     int widestShort = 0;
@@ -206,5 +208,5 @@ void W_Chanel::slChange(bool checked)
 
 void W_Chanel::showCurrent()
 {
-    label->setText(tr("Channel: %1").arg(current));
+    label->setText(tr("Channel: %1").arg(NumberTexts::channel(current)));
 }

@@ -14,9 +14,11 @@ struct KeySpec {
 
 constexpr KeySpec Keys[] = {
     {QT_TRANSLATE_NOOP("W_Key", "READ"), false, 0,
-     QT_TRANSLATE_NOOP("W_Key", "Reads the modem's whole configuration into the panels.")},
+     QT_TRANSLATE_NOOP("W_Key", "Reads the modem's whole configuration into the panels;\n"
+                                "the modem itself is not changed.")},
     {QT_TRANSLATE_NOOP("W_Key", "WRITE"), false, 1,
-     QT_TRANSLATE_NOOP("W_Key", "Writes the configuration shown to the modem, then reads it back to verify it.")},
+     QT_TRANSLATE_NOOP("W_Key", "Writes the configuration shown into the modem, then reads it back\n"
+                                "to verify that the modem holds exactly that.")},
     {QT_TRANSLATE_NOOP("W_Key", "DEFAULT"), false, 4,
      QT_TRANSLATE_NOOP("W_Key", "Shows the default configuration in the panels;\n"
                                 "the modem keeps its own until WRITE.")},

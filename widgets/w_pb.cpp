@@ -1,9 +1,12 @@
 #include "widgets/w_pb.h"
 
+#include "model/numbertexts.h"
+
 W_Pb::W_Pb(const QString &text, bool full)
     : m_fullText(text)
 {
-    setText(full ? text : text.left(3) + QStringLiteral(".\n") + text.mid(4, 3));
+    // The caption is the channel in the window's language; the full text stays the label.
+    setText(full ? NumberTexts::channel(text) : NumberTexts::shortChannel(text));
     // No minimum width of its own: under the Minimum policy the layout then
     // never gives the button less than its size hint, so the caption is never cut.
     setMinimumHeight(30);
@@ -14,5 +17,5 @@ W_Pb::W_Pb(const QString &text, bool full)
     setCheckable(true);
     setToolTip(tr("Channel %1: sets the radio frequency to this channel.\n"
                   "The RX filter decides how many channels fit the subband.")
-                   .arg(text));
+                   .arg(NumberTexts::channel(text)));
 }

@@ -1,5 +1,6 @@
 #include "widgets/w_power.h"
 
+#include "model/numbertexts.h"
 #include "model/paramtables.h"
 #include "widgets/devicemark.h"
 #include "widgets/readout.h"
@@ -27,7 +28,7 @@ W_Power::W_Power(QWidget *parent)
     level->setObjectName(QStringLiteral("powerLevel"));
     QStringList readings;
     for (const QString &dBm : levels)
-        readings << tr("%1 dBm").arg(dBm);
+        readings << tr("%1 dBm").arg(NumberTexts::fromTable(dBm));
     readings << DeviceMark::markWord();
     Readout::reserveWidth(level, readings);
 
@@ -49,7 +50,7 @@ W_Power::W_Power(QWidget *parent)
 
     const QString tip = tr("Transmit power, %1 to %2 dBm in %3 steps; the level is shown beside \"Power:\".\n"
                            "Sets the modem's TX power and changes Distance %.")
-                            .arg(levels.first(), levels.last())
+                            .arg(NumberTexts::fromTable(levels.first()), NumberTexts::fromTable(levels.last()))
                             .arg(levels.size());
     setToolTip(tip);
     for (QWidget *part : findChildren<QWidget *>())
@@ -81,5 +82,5 @@ bool W_Power::event(QEvent *e)
 void W_Power::showLevel()
 {
     const bool marked = !DeviceMark::deviceText(this).isEmpty();
-    level->setText(marked ? DeviceMark::markWord() : tr("%1 dBm").arg(tables->powers.value(dial->value()).label));
+    level->setText(marked ? DeviceMark::markWord() : tr("%1 dBm").arg(NumberTexts::fromTable(tables->powers.value(dial->value()).label)));
 }

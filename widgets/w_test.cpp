@@ -142,11 +142,8 @@ W_Adres::W_Adres(QWidget *parent, int index)
 
     select->setToolTip(tr("Poll this address in the radio stability check."));
     address->setToolTip(tr("Address of the remote modem to poll, 0 to %1.").arg(ConfigRules::AddressRange.highest));
-    share->setToolTip(tr("Polls answered: of the answered and unanswered cells on the strip,\n"
-                         "then the share answered since the test started.\n"
-                         "Waiting cells are not counted."));
     share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Readout::reserveWidth(share, {tr("%1/%2 \u00B7 %3 %").arg(CellCount).arg(CellCount).arg(PercentScale)});
+    Readout::reserveWidth(share, {sinceStartText(stripText(CellCount, CellCount), PercentScale)});
     // Readable while the rows are locked for a running test, which is when it counts.
     QPalette readable = share->palette();
     readable.setBrush(QPalette::Disabled, QPalette::WindowText, readable.brush(QPalette::Active, QPalette::WindowText));
@@ -241,20 +238,56 @@ QString W_Adres::shareText() const
 {
     if (!isSelected())
         return QString();
-    int answeredOnStrip = 0;
-    int decidedOnStrip = 0;
-    for (Qt::GlobalColor colour : colours) {
-        answeredOnStrip += answers(colour);
-        decidedOnStrip += decided(colour);
-    }
+    const auto [answeredOnStrip, decidedOnStrip] = stripCount();
     if (decidedOnStrip == 0)
         return QString();
-    const QString onStrip = tr("%1/%2").arg(answeredOnStrip).arg(decidedOnStrip);
+    const QString onStrip = stripText(answeredOnStrip, decidedOnStrip);
     if (decidedSinceStart == 0)
         return onStrip;
+    return sinceStartText(onStrip, percentSinceStart());
+}
+
+std::pair<int, int> W_Adres::stripCount() const
+{
+    int answered = 0;
+    int decidedCells = 0;
+    for (Qt::GlobalColor colour : colours) {
+        answered += answers(colour);
+        decidedCells += decided(colour);
+    }
+    return {answered, decidedCells};
+}
+
+QString W_Adres::stripText(int answered, int decided)
+{
+    return tr("%1/%2").arg(answered).arg(decided);
+}
+
+QString W_Adres::sinceStartText(const QString &onStrip, int percent)
+{
+    return tr("%1 \u00B7 overall %2 %").arg(onStrip).arg(percent);
+}
+
+int W_Adres::percentSinceStart() const
+{
     // Rounded down: 100 % only when every poll was answered.
-    const int percent = PercentScale * answeredSinceStart / decidedSinceStart;
-    return tr("%1/%2 \u00B7 %3 %").arg(answeredOnStrip).arg(decidedOnStrip).arg(percent);
+    return decidedSinceStart == 0 ? 0 : PercentScale * answeredSinceStart / decidedSinceStart;
+}
+
+QString W_Adres::shareToolTip() const
+{
+    const auto [answeredOnStrip, decidedOnStrip] = stripCount();
+    const QString rule = tr("Waiting cells are not counted.");
+    if (decidedOnStrip == 0)
+        return tr("On the strip: the polls answered, of those answered or timed out;\n"
+                  "overall: the share answered since the test started.") + QLatin1Char('\n') + rule;
+    QString tip = tr("On the strip: %1 of %2 polls answered.").arg(answeredOnStrip).arg(decidedOnStrip);
+    if (decidedSinceStart > 0)
+        tip += QLatin1Char('\n') + tr("Overall, since the test started: %1 of %2 polls answered (%3 %).")
+                                       .arg(answeredSinceStart)
+                                       .arg(decidedSinceStart)
+                                       .arg(percentSinceStart());
+    return tip + QLatin1Char('\n') + rule;
 }
 
 void W_Adres::slCheckEn(bool on)
@@ -273,6 +306,7 @@ void W_Adres::repaintRects()
 void W_Adres::showShare()
 {
     share->setText(shareText());
+    share->setToolTip(shareToolTip());
 }
 
 W_Test::W_Test(QWidget *parent)

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -17,11 +18,11 @@ class QSpinBox;
 
 // One address of the radio stability check: a select box, the address, a
 // strip of result cells, newest leftmost, and at the row's end the share of
-// polls answered ("18/20 · 92 %"). A cell turns yellow when a request
+// polls answered ("18/20 · overall 92 %"). A cell turns yellow when a request
 // is sent, then green when answered or red when it timed out. The share
-// counts the green and red cells of the strip, then the answers since the
-// test started as a percentage; waiting cells count in neither. Only a
-// ticked row shows it.
+// counts the green and red cells of the strip, then, labelled apart, the
+// answers since the test started as a percentage; waiting cells count in
+// neither. Its tooltip says both counts in words. Only a ticked row shows it.
 class W_Adres : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,12 @@ private:
     void markNewest(Qt::GlobalColor colour);
     void repaintRects();
     void showShare();
+    QString shareToolTip() const;
+    // Answered cells and cells answered or timed out, on the strip.
+    std::pair<int, int> stripCount() const;
+    int percentSinceStart() const;
+    static QString stripText(int answered, int decided);
+    static QString sinceStartText(const QString &onStrip, int percent);
 
     QCheckBox *select;
     QSpinBox *address;
