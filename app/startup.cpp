@@ -65,6 +65,8 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
     QObject::connect(window, &MainWindow::sgStartTest, window,
                      [exchange](QByteArray adreses) { exchange->startTest(adreses); });
     QObject::connect(window, &MainWindow::sgStopTest, window, [exchange] { exchange->stopTest(); });
+    QObject::connect(window, &MainWindow::sgCancelRead, window, [exchange] { exchange->cancelRead(); });
+    QObject::connect(exchange, &Exchange::sgAttempt, window, &MainWindow::slAttempt);
     QObject::connect(exchange, &Exchange::sgSequenceStarted, window, &MainWindow::slSequenceStarted);
     QObject::connect(exchange, &Exchange::sgSequenceFinished, window, &MainWindow::slSequenceFinished);
     QObject::connect(exchange, &Exchange::sgPortError, window, &MainWindow::slPortError);

@@ -78,9 +78,9 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(ulong(slowMs));
-        const QStringList names = W_ComPort::systemPortNames();
+        const PortList::Ports ports = W_ComPort::systemPorts();
         enumerationNs = clock.nsecsElapsed();
-        return names;
+        return ports;
     });
     int refreshes = 0;
     QObject::connect(&panel, &W_ComPort::sgPortsListed, &panel, [&refreshes] { ++refreshes; });

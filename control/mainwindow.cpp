@@ -2,6 +2,7 @@
 
 #include "control/commandmenus.h"
 #include "control/statusline.h"
+#include "link/requestwords.h"
 #include "link/writereadback.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     connectPanels();
     useFileDialogs();
     buildMenus();
+    addCancelKey();
     takeRangeSettings();
     refreshAll();
     updateCommands();
@@ -380,10 +382,14 @@ void MainWindow::openPort(int val)
     const QString port = portPanel->currentPortName();
     connecting = !wasOpen;
     closingByUser = wasOpen;
+    readCancelled = wasOpen && sequenceRunning;
+    const bool stoppingRead = readCancelled;
     emit sgPortOpen(port);
     closingByUser = false;
     if (wasOpen)
-        status->note(tr("Disconnected from %1").arg(port));
+        status->note(stoppingRead ? tr("Disconnected from %1; the READ under way was stopped and nothing was "
+                                       "taken over").arg(port)
+                                  : tr("Disconnected from %1").arg(port));
     updateCommands();
     qCDebug(lcWindow) << "slValueChange" << "pbOpen" << val;
 }
@@ -419,6 +425,7 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
     else
         finishWrite(outcome);
     connecting = false;
+    readCancelled = false;
     progressBar->setValue(outcome.complete() ? 100 : qMin(99, outcome.answered * 100 / qMax(1, outcome.requests)));
     updateCommands();
     if (closeAfterWrite && !read) {
@@ -431,18 +438,51 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
 
 QString MainWindow::noAnswerText(const Exchange::Outcome &outcome) const
 {
-    const TypeParser kind = outcome.unanswered.value(0);
-    return tr("No answer from the modem on %1 (%2, %3 tries)")
-        .arg(portPanel->currentPortName(), QLatin1String(typeParserName(kind)))
-        .arg(makeRequestSpec(kind, {}).maxAttempts);
+    return tr("The modem on %1 does not answer (no reply to %2). Check power, the cable and the port, "
+              "then press READ.")
+        .arg(portPanel->currentPortName(), RequestWords::unanswered(outcome.unanswered, true));
 }
 
 QString MainWindow::unansweredNames(const Exchange::Outcome &outcome)
 {
-    QStringList names;
-    for (TypeParser kind : outcome.unanswered)
-        names << QLatin1String(typeParserName(kind));
-    return names.join(QStringLiteral(", "));
+    return RequestWords::unanswered(outcome.unanswered, outcome.silent);
+}
+
+void MainWindow::addCancelKey()
+{
+    auto *cancel = new QAction(tr("Stop READ"), this);
+    cancel->setObjectName(QStringLiteral("cancelRead"));
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancel);
+    connect(cancel, &QAction::triggered, this, &MainWindow::cancelRead);
+}
+
+void MainWindow::cancelRead()
+{
+    if (!sequenceRunning || runningSequence != Exchange::Sequence::Read)
+        return;
+    readCancelled = true;
+    emit sgCancelRead();
+}
+
+void MainWindow::slAttempt(TypeParser kind, QByteArray request, int attempt, int attempts)
+{
+    if (!sequenceRunning)
+        return;
+    const QString port = portPanel->currentPortName();
+    const QString doing = connecting ? tr("Connecting to %1").arg(port)
+                          : runningSequence == Exchange::Sequence::Read ? tr("READ from %1").arg(port)
+                                                                         : tr("WRITE to %1").arg(port);
+    const bool entering = kind == TypeParser::ConfigMode && request != leaveConfigModeRequest();
+    QString what;
+    if (entering)
+        what = tr("waiting for the modem (try %1 of %2)\u2026").arg(attempt).arg(attempts);
+    else if (attempt > 1)
+        what = tr("no reply yet to %1 (try %2 of %3)\u2026").arg(RequestWords::of(kind, request)).arg(attempt).arg(attempts);
+    else
+        what = tr("sending %1\u2026").arg(RequestWords::of(kind, request));
+    status->progress(tr("%1 \u2014 %2").arg(doing, what));
 }
 
 void MainWindow::finishRead(const Exchange::Outcome &outcome)
@@ -467,6 +507,8 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
     const bool consistent = outcome.inconsistent.isEmpty();
     if (outcome.silent) {
         status->warn(noAnswerText(outcome));
+    } else if (outcome.cut && readCancelled && !outcome.portLost) {
+        status->say(tr("READ stopped: nothing was taken over, the window shows what it showed before"));
     } else if (outcome.cut) {
         status->warn(outcome.portLost ? tr("The modem went away during READ: nothing was taken over")
                                       : tr("READ stopped; nothing was taken over"));

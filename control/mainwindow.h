@@ -93,6 +93,8 @@ signals:
     void sgRead();
     void sgStartTest(QByteArray adreses);
     void sgStopTest();
+    // Stop the READ in progress; the modem is told to leave configuration mode.
+    void sgCancelRead();
 
 private slots:
     void slValueChange(QString name, double val);
@@ -109,6 +111,8 @@ public slots:
     void slSequenceStarted(Exchange::Sequence sequence);
     void slSequenceFinished(Exchange::Outcome outcome);
     void slPortError(QString portName, QString reason);
+    // A request of the running sequence went out: said while it waits.
+    void slAttempt(TypeParser kind, QByteArray request, int attempt, int attempts);
 
 private:
     // The buttons and the toggle that command rather than edit.
@@ -152,6 +156,9 @@ private:
     void finishWrite(const Exchange::Outcome &outcome);
     QString noAnswerText(const Exchange::Outcome &outcome) const;
     static QString unansweredNames(const Exchange::Outcome &outcome);
+    // Esc: stops a READ under way.
+    void addCancelKey();
+    void cancelRead();
     void updateCommands();
     bool writeRunning() const;
     void setCommandEnabled(QWidget *panel, const QString &name, bool enabled, const char *whyNot);
@@ -210,6 +217,7 @@ private:
     Exchange::Sequence runningSequence = Exchange::Sequence::Read;
     bool connecting = false;
     bool closingByUser = false;
+    bool readCancelled = false; // by Esc or Disconnect
     // The window was asked to close while a WRITE ran; it closes when that ends.
     bool closeAfterWrite = false;
     // What the modem said of itself, for the title and the status bar.

@@ -45,6 +45,14 @@ void StatusLine::note(const QString &text)
     remember(text, false);
 }
 
+void StatusLine::progress(const QString &text)
+{
+    if (warning)
+        label->setStyleSheet(QString());
+    warning = false;
+    label->setText(text);
+}
+
 QString StatusLine::text() const
 {
     return label->text();

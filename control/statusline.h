@@ -28,6 +28,9 @@ public:
     // ("Disconnected from …"): said, unless a warning is in view, which it
     // does not displace; then it only joins the history.
     void note(const QString &text);
+    // What is under way ("Connecting to … — waiting for the modem…"): shown
+    // until the outcome, which replaces it; kept out of the history.
+    void progress(const QString &text);
 
     QString text() const;
     bool isWarning() const { return warning; }

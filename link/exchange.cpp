@@ -3,8 +3,8 @@
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "link/parser.h"
+#include "link/portdoctor.h"
 
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -59,6 +59,7 @@ bool Exchange::portOpen(QString portName)
     port->setFlowControl(QSerialPort::NoFlowControl);
 
     if (port->isOpen()) {
+        cancelRead();
         port->close();
         clearParsers();
     } else if (port->open(QIODevice::ReadWrite)) {
@@ -87,6 +88,16 @@ bool Exchange::readSettings()
 bool Exchange::writeSettings()
 {
     return queueSequence(Sequence::Write, writeSequence());
+}
+
+bool Exchange::cancelRead()
+{
+    if (running != Sequence::Read)
+        return false;
+    trace.event(QStringLiteral("READ cancelled"));
+    outcome.cut = true;
+    abandonSequence();
+    return true;
 }
 
 bool Exchange::queueSequence(Sequence sequence, const QVector<SequenceStep> &steps)
@@ -296,7 +307,8 @@ QByteArray Exchange::getTestRequest(uchar index)
 
 void Exchange::slRequest(QByteArray request)
 {
-    if (auto *parser = qobject_cast<Parser *>(sender()))
+    auto *parser = qobject_cast<Parser *>(sender());
+    if (parser)
         trace.sent(parser->kind(), request, parser->attempt() > 0);
     if (!parsers.isEmpty() && parsers.first()->kind() == TypeParser::TestPoll)
         emit sgRequest(uchar(parsers.size()), TypeParser::TestPoll, request);
@@ -306,6 +318,9 @@ void Exchange::slRequest(QByteArray request)
         // first: a repaint of the panels would otherwise hold the request back.
         port->flush();
     }
+    // Once it is on the line.
+    if (parser && running)
+        emit sgAttempt(parser->kind(), request, parser->attempt() + 1, parser->allowedAttempts());
 }
 
 void Exchange::slReadyRead()
@@ -436,21 +451,7 @@ void Exchange::dropParser(Parser *parser)
 
 QString Exchange::openFailure(const QString &name) const
 {
-    switch (port->error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return tr("Port %1 was not found (unplugged?)").arg(name);
-    case QSerialPort::PermissionError: {
-        // Qt says "permission" both for a port another program holds and for
-        // one this user may not open; a device we could open tells them apart.
-        const QFileInfo device(name);
-        if (device.exists() && device.isReadable() && device.isWritable())
-            return tr("Port %1 is busy (another program holds it)").arg(name);
-        return tr("No permission for %1: add your user to the group that owns it (dialout) and log in again")
-            .arg(name);
-    }
-    default:
-        return tr("Cannot open %1: %2").arg(name, port->errorString());
-    }
+    return PortDoctor::platform().whyNotOpen(name, port->error(), port->errorString());
 }
 
 void Exchange::onPortError(QSerialPort::SerialPortError error)

@@ -81,6 +81,10 @@ public:
     // sequence runs: a sequence is never overtaken or cut short by a command.
     bool readSettings();
     bool writeSettings();
+    // Stops a running READ as if the port had closed (the outcome is cut):
+    // a modem told to enter configuration mode is told to leave it. False,
+    // and nothing done, when no READ runs; a WRITE is never cut short.
+    bool cancelRead();
     bool isSequenceRunning() const { return running.has_value(); }
     bool isTestRunning() const;
     bool isOpen() const { return port->isOpen(); }
@@ -123,6 +127,9 @@ signals:
     void sgPortOpen(bool open);
     void sgSequenceStarted(Exchange::Sequence sequence);
     void sgSequenceFinished(Exchange::Outcome outcome);
+    // A request of the running READ or WRITE goes out: its `attempt`
+    // (1 for the first send) of `attempts`.
+    void sgAttempt(TypeParser kind, QByteArray request, int attempt, int attempts);
     // The port could not be opened; `reason` says why in the user's words.
     void sgPortError(QString portName, QString reason);
     // Writing the trace to `path` failed (`reason`); the trace goes on to the

@@ -35,6 +35,8 @@ public:
     bool matched() const { return matched_; }
     // 0 for the first send since start(), then 1, 2, ... for resends.
     int attempt() const { return attempts; }
+    // How many sends it makes before it gives up.
+    int allowedAttempts() const { return maxAttempts; }
 
     // A variable-length field longer than this breaks the pattern: no reply
     // holds one (a frame's length is one byte), and noise that happens to

@@ -1,3 +1,4 @@
+#include "support/appundertest.h"
 #include "support/clicks.h"
 #include "support/lookup.h"
 #include "support/testsettings.h"
@@ -6,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMutex>
 #include <QPushButton>
 #include <QSettings>
@@ -25,10 +27,11 @@
 class PlayedPorts
 {
 public:
-    void set(const QStringList &names)
+    void set(const QStringList &names) { setAdapters(PortList::named(names)); }
+    void setAdapters(const PortList::Ports &adapters)
     {
         QMutexLocker lock(&mutex);
-        ports = names;
+        ports = adapters;
     }
     // Every enumeration from now on takes `ms`; with `firstOnly` only the next one.
     void setDelay(int ms, bool firstOnly = false)
@@ -46,7 +49,7 @@ public:
     }
 
     // The panel's enumeration: reads the ports as they are when it begins.
-    QStringList enumerate()
+    PortList::Ports enumerate()
     {
         if (QThread::currentThread() == guiThread)
             onGuiThread = true;
@@ -55,7 +58,7 @@ public:
         int most = mostAtOnce;
         while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
         }
-        QStringList answer;
+        PortList::Ports answer;
         {
             QMutexLocker lock(&mutex);
             answer = ports;
@@ -77,7 +80,7 @@ public:
 
 private:
     QMutex mutex;
-    QStringList ports;
+    PortList::Ports ports;
     std::atomic<int> delayMs{0};
     std::atomic<int> slowCallsLeft{-1};
 };
@@ -128,6 +131,10 @@ private slots:
     void closedRefresh();
     void openPortKeepsList();
     void rememberedOnlyWhenReportedOpen();
+    void rememberedAdapter_data();
+    void rememberedAdapter();
+    void replugUnderNewNameIsPreselected();
+    void adapterDescribed();
     void slowListingKeepsWindowLive();
     void shownPanelListsOncePainted();
     void extraPortsBeforePlatformAnswers_data();
@@ -147,6 +154,8 @@ private:
     static QStringList items(const W_ComPort &panel);
     static void setExtraPorts(const QStringList &paths);
     static void remember(const QString &port);
+    // "ttyUSB1=A10K3ZQ1": a port and its adapter's serial number (none without '=').
+    static PortList::Ports adapters(const QStringList &ports);
 
     QTemporaryDir settingsDir;
     PlayedPorts platform;
@@ -230,6 +239,23 @@ void TstComPort::remember(const QString &port)
 {
     if (!port.isEmpty())
         QSettings().setValue(QStringLiteral("PortName"), port);
+}
+
+PortList::Ports TstComPort::adapters(const QStringList &ports)
+{
+    PortList::Ports played;
+    for (const QString &port : ports) {
+        PortList::PortInfo info;
+        info.name = port.section(QLatin1Char('='), 0, 0);
+        info.serialNumber = port.section(QLatin1Char('='), 1);
+        if (!info.serialNumber.isEmpty()) {
+            info.description = QStringLiteral("FT232R USB UART");
+            info.vendorId = 0x0403;
+            info.productId = 0x6001;
+        }
+        played << info;
+    }
+    return played;
 }
 
 void TstComPort::startup_data()
@@ -530,6 +556,111 @@ void TstComPort::rememberedOnlyWhenReportedOpen()
     QVERIFY(empty);
     empty->setConnected(true);
     QCOMPARE(QSettings().value(QStringLiteral("PortName")).toString(), QStringLiteral("COM3"));
+}
+
+void TstComPort::rememberedAdapter_data()
+{
+    QTest::addColumn<QString>("rememberedName");
+    QTest::addColumn<QString>("rememberedSerial");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("the adapter under a new name")
+        << "ttyUSB0" << "A10K3ZQ1" << QStringList{"ttyS0", "ttyUSB1=A10K3ZQ1"} << "ttyUSB1";
+    QTest::newRow("the adapter before another one under its old name")
+        << "ttyUSB0" << "A10K3ZQ1" << QStringList{"ttyUSB0=B77", "ttyUSB1=A10K3ZQ1"} << "ttyUSB1";
+    QTest::newRow("the adapter before a port beginning the name")
+        << "COM10" << "A10K3ZQ1" << QStringList{"COM1", "COM4=A10K3ZQ1", "COM7"} << "COM4";
+    QTest::newRow("adapter absent: the name")
+        << "ttyUSB0" << "A10K3ZQ1" << QStringList{"ttyUSB1=B77", "ttyUSB0=C55"} << "ttyUSB0";
+    QTest::newRow("adapter absent: a port beginning the name")
+        << "COM10" << "A10K3ZQ1" << QStringList{"COM3", "COM1=B77"} << "COM1";
+    QTest::newRow("no adapter remembered")
+        << "ttyUSB0" << "" << QStringList{"ttyUSB1=A10K3ZQ1", "ttyUSB0=B77"} << "ttyUSB0";
+}
+
+void TstComPort::rememberedAdapter()
+{
+    QFETCH(QString, rememberedName);
+    QFETCH(QString, rememberedSerial);
+    QFETCH(QStringList, present);
+    QFETCH(QString, current);
+
+    remember(rememberedName);
+    if (!rememberedSerial.isEmpty())
+        QSettings().setValue(QStringLiteral("PortSerialNumber"), rememberedSerial);
+    platform.setAdapters(adapters(present));
+    auto panel = makePanel();
+    QVERIFY(panel);
+    // The list shows the names, as ever.
+    QCOMPARE(items(*panel), PortList::names(adapters(present)));
+    QCOMPARE(panel->currentPortName(), current);
+}
+
+void TstComPort::replugUnderNewNameIsPreselected()
+{
+    platform.setAdapters(adapters({"ttyS0", "ttyUSB0=A10K3ZQ1", "ttyUSB1=B77"}));
+    auto panel = makePanel();
+    QVERIFY(panel);
+    QVERIFY(chooseItem(portList(*panel), QStringLiteral("ttyUSB0")));
+    panel->setConnected(true);
+    panel->setConnected(false);
+    QCOMPARE(QSettings().value(QStringLiteral("PortSerialNumber")).toString(), QStringLiteral("A10K3ZQ1"));
+
+    // Pulled: it leaves the list, and another port is current.
+    platform.setAdapters(adapters({"ttyS0", "ttyUSB1=B77"}));
+    QVERIFY(nextScan(*panel));
+    QCOMPARE(items(*panel), (QStringList{"ttyS0", "ttyUSB1"}));
+    QVERIFY(panel->currentPortName() != QLatin1String("ttyUSB0"));
+
+    // Plugged in again after another adapter took its old name.
+    platform.setAdapters(adapters({"ttyS0", "ttyUSB1=B77", "ttyUSB0=C55", "ttyUSB2=A10K3ZQ1"}));
+    QVERIFY(nextScan(*panel));
+    QCOMPARE(items(*panel), (QStringList{"ttyS0", "ttyUSB1", "ttyUSB0", "ttyUSB2"}));
+    QCOMPARE(panel->currentPortName(), QStringLiteral("ttyUSB2"));
+    QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("portSummary"))->text(),
+             QStringLiteral("FT232R USB UART \u00b7 A10K3ZQ1"));
+
+    // Opened under its new name, it is remembered under that name too.
+    panel->setConnected(true);
+    QCOMPARE(QSettings().value(QStringLiteral("PortName")).toString(), QStringLiteral("ttyUSB2"));
+}
+
+void TstComPort::adapterDescribed()
+{
+    PortList::PortInfo ftdi;
+    ftdi.name = QStringLiteral("ttyUSB0");
+    ftdi.description = QStringLiteral("FT232R USB UART");
+    ftdi.manufacturer = QStringLiteral("FTDI");
+    ftdi.serialNumber = QStringLiteral("A10K3ZQ1");
+    ftdi.vendorId = 0x0403;
+    ftdi.productId = 0x6001;
+    platform.setAdapters({ftdi, adapters({"ttyS0"}).first()});
+    QSettings().setValue(QStringLiteral("PortSerialNumber"), QStringLiteral("A10K3ZQ1"));
+    auto panel = makePanel();
+    QVERIFY(panel);
+    QComboBox *list = portList(*panel);
+    auto *summary = panel->findChild<QLabel *>(QStringLiteral("portSummary"));
+    QVERIFY(summary);
+
+    QCOMPARE(list->itemText(0), QStringLiteral("ttyUSB0"));
+    QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(),
+             QStringLiteral("ttyUSB0\nFT232R USB UART\nMade by FTDI\nUSB vendor:product 0403:6001\n"
+                            "Serial number A10K3ZQ1"));
+    QCOMPARE(panel->currentPortName(), QStringLiteral("ttyUSB0"));
+    QCOMPARE(summary->text(), QStringLiteral("FT232R USB UART \u00b7 A10K3ZQ1"));
+    QVERIFY(!summary->isHidden());
+
+    // A port the system says nothing of: its name alone, and no summary.
+    QVERIFY(chooseItem(list, QStringLiteral("ttyS0")));
+    QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(),
+             QStringLiteral("ttyS0\nThe system says nothing more of this port."));
+    QCOMPARE(summary->text(), QString());
+    QVERIFY(summary->isHidden());
+    // Opened, it is remembered by its name alone: no adapter's number stays behind.
+    panel->setConnected(true);
+    QCOMPARE(QSettings().value(QStringLiteral("PortName")).toString(), QStringLiteral("ttyS0"));
+    QVERIFY(!QSettings().contains(QStringLiteral("PortSerialNumber")));
 }
 
 void TstComPort::slowListingKeepsWindowLive()

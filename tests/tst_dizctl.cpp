@@ -617,13 +617,22 @@ void TstDizctl::portsAsTheWindowListsThem()
     qunsetenv("DIZ_EXTRA_PORTS");
 
     QCOMPARE(text.exit, int(Ok));
-    QCOMPARE(outLines(text), shown);
+    // Name, description, manufacturer, vendor:product, serial number; '-' where none is known.
+    QStringList names;
+    for (const QString &line : outLines(text)) {
+        QCOMPARE(line.count(QLatin1Char('\t')), 4);
+        names << line.section(QLatin1Char('\t'), 0, 0);
+    }
+    QCOMPARE(names, shown);
+    QCOMPARE(outLines(text).constLast(), QStringLiteral("/tmp/diz-b\t-\t-\t-\t-"));
     QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"/tmp/diz-a", "/tmp/diz-b"}));
     const QStringList objects = outLines(json);
     QCOMPARE(objects.size(), shown.size());
     const QJsonObject last = jsonLine(objects.last());
     QCOMPARE(last.value("port").toString(), QStringLiteral("/tmp/diz-b"));
     QCOMPARE(last.value("listed_by").toString(), QStringLiteral("DIZ_EXTRA_PORTS"));
+    for (const char *key : {"description", "manufacturer", "usb_id", "serial_number"})
+        QVERIFY2(last.contains(QLatin1String(key)) && last.value(QLatin1String(key)).toString().isEmpty(), key);
 }
 
 void TstDizctl::infoSaysWhatTheModemSays()
@@ -663,7 +672,8 @@ void TstDizctl::silentModem()
     const Run run = dizctl({"info", "--json", silent.devicePath(), missing});
     QCOMPARE(run.exit, int(NoAnswer));
     QVERIFY2(run.ms < SilentMs + 3000, qPrintable(QString::number(run.ms)));
-    QVERIFY2(run.err.contains(QStringLiteral("No answer from the modem on %1 (ConfigMode, 2 tries)")
+    QVERIFY2(run.err.contains(QStringLiteral("The modem on %1 does not answer (no reply to the request to enter "
+                                             "configuration mode)")
                                   .arg(silent.devicePath())),
              qPrintable(run.err));
     QVERIFY(run.err.contains(missing + QStringLiteral(": Port ")));

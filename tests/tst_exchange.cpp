@@ -125,6 +125,8 @@ private slots:
     void progressWithoutSequence_data();
     void progressWithoutSequence();
     void closingPortEmptiesQueue();
+    void cancelStopsOnlyARead_data();
+    void cancelStopsOnlyARead();
     void hangUpReportsPortClosed();
     void readOutcomeIsWholeOrNothing_data();
     void readOutcomeIsWholeOrNothing();
@@ -463,6 +465,48 @@ void TstExchange::closingPortEmptiesQueue()
     // Nothing left to time out: a leftover request would report progress when given up.
     progress->clear();
     QVERIFY(!progress->wait(int(2 * OrdinaryInterval * scale) + 200));
+}
+
+void TstExchange::cancelStopsOnlyARead_data()
+{
+    QTest::addColumn<bool>("byClosing"); // else cancelRead() with the port left open
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("port closed") << true;
+}
+
+void TstExchange::cancelStopsOnlyARead()
+{
+    QFETCH(bool, byClosing);
+    // A modem that enters configuration mode, then says nothing more.
+    modem->answer(hex("00 01"), "OK\r");
+    QSignalSpy finished(exchange.get(), &Exchange::sgSequenceFinished);
+    QVERIFY(open());
+    QVERIFY(modem->pty.waitForReceived(5, 3000)); // the enter request, then the next one
+
+    if (byClosing)
+        QVERIFY(!open());
+    else
+        QVERIFY(exchange->cancelRead());
+    QCOMPARE(finished.count(), 1);
+    const Exchange::Outcome outcome = qvariant_cast<Exchange::Outcome>(finished.at(0).at(0));
+    QVERIFY(outcome.cut);
+    QVERIFY(!outcome.portLost);
+    QVERIFY(!outcome.read.hasConfiguration());
+    QVERIFY(!exchange->isSequenceRunning());
+    QCOMPARE(exchange->countParsers(), 0);
+    // The modem is told to leave configuration mode before the port closes.
+    QVERIFY(modem->pty.waitForReceived(7, 3000));
+    QVERIFY2(modem->pty.received().endsWith(hex("00 00")), qPrintable(modem->pty.received().toHex(' ')));
+    QCOMPARE(exchange->isOpen(), !byClosing);
+    if (byClosing)
+        return;
+
+    // Nothing cuts a WRITE short.
+    modem->pty.takeReceived();
+    QVERIFY(exchange->writeSettings());
+    QVERIFY(!exchange->cancelRead());
+    QVERIFY(exchange->isSequenceRunning());
+    QCOMPARE(finished.count(), 1);
 }
 
 void TstExchange::hangUpReportsPortClosed()

@@ -91,6 +91,8 @@ private slots:
 
     void connectReadWriteSaySo();
     void silentModemFoundInSeconds();
+    void cancelledReadLeavesConfigurationMode_data();
+    void cancelledReadLeavesConfigurationMode();
     void busyPortSaysSo();
     void missingPortSaysSo();
     void modemStoringSomethingElse();
@@ -161,13 +163,19 @@ void TstOutcomes::silentModemFoundInSeconds()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(app.connectTo(sim.devicePath()));
+    // What it waits for is said from the start, and each try again.
+    const QString connecting = QStringLiteral("Connecting to %1 \u2014 waiting for the modem (try %2 of 2)\u2026");
+    QCOMPARE(app.statusText(), connecting.arg(sim.devicePath()).arg(1));
+    QVERIFY(!isWarning(app));
+    QTRY_COMPARE_WITH_TIMEOUT(app.statusText(), connecting.arg(sim.devicePath()).arg(2), 10000);
     QVERIFY(app.waitForSequenceEnd(10000));
     const qint64 ms = clock.elapsed();
     qInfo("silent modem reported after %lld ms", ms);
     QVERIFY(ms < 7000);
-    QVERIFY2(app.statusText().startsWith(QStringLiteral("No answer from the modem on %1").arg(sim.devicePath())),
-             qPrintable(app.statusText()));
-    QVERIFY(app.statusText().contains(QStringLiteral("ConfigMode, 2 tries")));
+    QCOMPARE(app.statusText(),
+             QStringLiteral("The modem on %1 does not answer (no reply to the request to enter configuration mode). "
+                            "Check power, the cable and the port, then press READ.")
+                 .arg(sim.devicePath()));
     QVERIFY(isWarning(app));
     // Nothing of the READ after its first request was sent, only one request
     // to leave configuration mode; the port stays open for another READ.
@@ -184,6 +192,68 @@ void TstOutcomes::silentModemFoundInSeconds()
     QCOMPARE(app.model(), before);
 }
 
+void TstOutcomes::cancelledReadLeavesConfigurationMode_data()
+{
+    QTest::addColumn<bool>("disconnect"); // else Esc
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Disconnect") << true;
+}
+
+void TstOutcomes::cancelledReadLeavesConfigurationMode()
+{
+    QFETCH(bool, disconnect);
+    TempWorkDir workDir;
+    SimProcess sim({"--no-pace", "--latency", "300"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
+    AppUnderTest app(sim.devicePath());
+    app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    const QByteArray before = app.model();
+    QVERIFY(app.connectTo(sim.devicePath()));
+    // Once the modem has entered configuration mode, the READ is said request by request.
+    QTRY_COMPARE_WITH_TIMEOUT(app.statusText(),
+                              QStringLiteral("Connecting to %1 \u2014 sending the request for its radio module's "
+                                             "version\u2026")
+                                  .arg(sim.devicePath()),
+                              10000);
+    if (disconnect)
+        app.press(QStringLiteral("pbOpen"));
+    else
+        QTest::keyClick(app.window(), Qt::Key_Escape);
+
+    QVERIFY(!app.objects().exchange->isSequenceRunning());
+    QCOMPARE(app.model(), before);
+    QVERIFY(!isWarning(app));
+    // The modem is told to leave configuration mode, even with the port closing.
+    QTRY_COMPARE_WITH_TIMEOUT(lastRequest(sim).toHex(' '), hex("00 00").toHex(' '), 10000);
+    QVERIFY(outOfConfigurationMode(sim));
+    QCOMPARE(sim.requestCount(hex("10")), 0);
+    if (disconnect) {
+        QCOMPARE(app.statusText(), QStringLiteral("Disconnected from %1; the READ under way was stopped and nothing "
+                                                  "was taken over")
+                                       .arg(sim.devicePath()));
+        QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Connect"));
+        QVERIFY(app.button(QStringLiteral("pbOpen"))->isEnabled());
+        return;
+    }
+    QCOMPARE(app.statusText(),
+             QStringLiteral("READ stopped: nothing was taken over, the window shows what it showed before"));
+    QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Disconnect"));
+    QVERIFY(app.button(QStringLiteral("READ"))->isEnabled());
+    // The replies still on their way are read and dropped; then a READ runs whole.
+    const auto count = [&sim](const char *direction) {
+        const QList<SimProcess::LogEntry> log = sim.log();
+        return std::count_if(log.cbegin(), log.cend(),
+                             [direction](const SimProcess::LogEntry &e) { return e.direction == direction; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(count("<<"), count(">>"), 10000);
+    QTest::qWait(100);
+    app.press(QStringLiteral("READ"));
+    QVERIFY(app.waitForSequence(30000));
+    QVERIFY(outOfConfigurationMode(sim));
+    QVERIFY(app.button(QStringLiteral("WRITE"))->isEnabled());
+}
+
 void TstOutcomes::busyPortSaysSo()
 {
     TempWorkDir workDir;
@@ -193,7 +263,10 @@ void TstOutcomes::busyPortSaysSo()
     QVERIFY(holder.open(QIODevice::ReadWrite));
     AppUnderTest app(sim.devicePath());
     QVERIFY(!app.connectTo(sim.devicePath()));
-    QCOMPARE(app.statusText(), QStringLiteral("Port %1 is busy (another program holds it)").arg(sim.devicePath()));
+    // The lock file's owner, this very process; not the simulator, which only keeps the line open.
+    QCOMPARE(app.statusText(), QStringLiteral("Port %1 is in use by %2 (pid %3): close that program and try again")
+                                   .arg(sim.devicePath(), QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                   .arg(QCoreApplication::applicationPid()));
     QVERIFY(isWarning(app));
     QCOMPARE(app.button(QStringLiteral("pbOpen"))->text(), QStringLiteral("Connect"));
 }

@@ -84,7 +84,7 @@ const struct {
     {"RS-485", [] { return std::make_unique<W_Rs485>(); }},
     {"freeze protection", [] { return std::make_unique<W_FreezProtection>(); }},
     {"identification code", [] { return std::make_unique<W_Ident>(nullptr); }},
-    {"port row", [] { return std::make_unique<W_ComPort>(nullptr, [] { return QStringList{QStringLiteral("ttyS0")}; }); }},
+    {"port row", [] { return std::make_unique<W_ComPort>(nullptr, [] { return PortList::named({QStringLiteral("ttyS0")}); }); }},
     {"command bar", [] { return std::make_unique<W_Key>(); }},
     {"stability check", checkWithResults},
 };

@@ -78,7 +78,7 @@ void TstPortScan::init()
 
 PortScan TstPortScan::scanOf(const QString &directory)
 {
-    return PortScan([this] { ++enumerations; return platform; }, directory);
+    return PortScan([this] { ++enumerations; return PortList::named(platform); }, directory);
 }
 
 void TstPortScan::addNode(const QString &name)
@@ -91,7 +91,7 @@ void TstPortScan::unchangedDirectoryIsNotEnumeratedAgain()
 {
     PortScan scan = scanOf(dev->path());
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(scan(), QStringList{"ttyS0"});
+        QCOMPARE(PortList::names(scan()), QStringList{"ttyS0"});
     // The start, and the one more that follows every change.
     QCOMPARE(enumerations, 2);
 }
@@ -104,18 +104,18 @@ void TstPortScan::portPluggedAndPulledIsSeen()
 
     // The node appears a moment before the platform lists the port.
     addNode("ttyUSB0");
-    QCOMPARE(scan(), QStringList{"ttyS0"});
+    QCOMPARE(PortList::names(scan()), QStringList{"ttyS0"});
     platform << "ttyUSB0";
-    QCOMPARE(scan(), (QStringList{"ttyS0", "ttyUSB0"}));
-    QCOMPARE(scan(), (QStringList{"ttyS0", "ttyUSB0"}));
+    QCOMPARE(PortList::names(scan()), (QStringList{"ttyS0", "ttyUSB0"}));
+    QCOMPARE(PortList::names(scan()), (QStringList{"ttyS0", "ttyUSB0"}));
     QCOMPARE(enumerations, 4);
 
     // The node goes a moment before the platform forgets the port.
     QVERIFY(QFile::remove(dev->filePath("ttyUSB0")));
-    QCOMPARE(scan(), (QStringList{"ttyS0", "ttyUSB0"}));
+    QCOMPARE(PortList::names(scan()), (QStringList{"ttyS0", "ttyUSB0"}));
     platform.removeLast();
-    QCOMPARE(scan(), QStringList{"ttyS0"});
-    QCOMPARE(scan(), QStringList{"ttyS0"});
+    QCOMPARE(PortList::names(scan()), QStringList{"ttyS0"});
+    QCOMPARE(PortList::names(scan()), QStringList{"ttyS0"});
     QCOMPARE(enumerations, 6);
 }
 
@@ -124,7 +124,7 @@ void TstPortScan::withoutDeviceDirectoryEveryCallEnumerates()
     PortScan scan = scanOf(dev->filePath("absent"));
     scan();
     platform << "COM3";
-    QCOMPARE(scan(), (QStringList{"ttyS0", "COM3"}));
+    QCOMPARE(PortList::names(scan()), (QStringList{"ttyS0", "COM3"}));
     QCOMPARE(enumerations, 2);
 }
 
@@ -133,12 +133,12 @@ void TstPortScan::listerAnswersOnItsOwnersThread()
     auto source = std::make_shared<SlowEnumeration>();
     source->set({"ttyS0", "ttyUSB0"});
     source->delayMs = 300;
-    PortLister lister([source] { return (*source)(); });
+    PortLister lister([source] { return PortList::named((*source)()); });
     QThread *answeredOn = nullptr;
     QStringList answer;
-    connect(&lister, &PortLister::listed, this, [&](const QStringList &names) {
+    connect(&lister, &PortLister::listed, this, [&](const PortList::Ports &ports) {
         answeredOn = QThread::currentThread();
-        answer = names;
+        answer = PortList::names(ports);
     });
     QSignalSpy listed(&lister, &PortLister::listed);
 
@@ -159,7 +159,7 @@ void TstPortScan::requestsDuringAnEnumerationMergeIntoOne()
     auto source = std::make_shared<SlowEnumeration>();
     source->set({"ttyS0"});
     source->delayMs = 150;
-    PortLister lister([source] { return (*source)(); });
+    PortLister lister([source] { return PortList::named((*source)()); });
     QSignalSpy listed(&lister, &PortLister::listed);
 
     lister.request();
@@ -171,7 +171,7 @@ void TstPortScan::requestsDuringAnEnumerationMergeIntoOne()
     QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, 5000);
     QVERIFY(!listed.wait(500));
     QCOMPARE(source->calls.load(), 2);
-    QCOMPARE(listed.last().at(0).toStringList(), (QStringList{"ttyS0", "ttyUSB0"}));
+    QCOMPARE(PortList::names(listed.last().at(0).value<PortList::Ports>()), (QStringList{"ttyS0", "ttyUSB0"}));
 
     // Idle again: the next request is served on its own.
     lister.request();
@@ -183,7 +183,7 @@ void TstPortScan::listerDestroyedWhileListing()
 {
     auto source = std::make_shared<SlowEnumeration>();
     source->delayMs = 400;
-    auto lister = std::make_unique<PortLister>([source] { return (*source)(); });
+    auto lister = std::make_unique<PortLister>([source] { return PortList::named((*source)()); });
     int answers = 0;
     connect(lister.get(), &PortLister::listed, this, [&] { ++answers; });
     lister->request();

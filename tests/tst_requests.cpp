@@ -2,6 +2,7 @@
 #include "model/radioblocks.h"
 #include "link/exchange.h"
 #include "link/requestcatalogue.h"
+#include "link/requestwords.h"
 #include "support/bytes.h"
 
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void catalogue_data();
     void catalogue();
     void buildRequestCopiesBlocksWhenBuilt();
+    void everyRequestHasItsOwnWords();
 };
 
 void TstRequests::catalogue_data()
@@ -127,6 +129,34 @@ void TstRequests::buildRequestCopiesBlocksWhenBuilt()
     QCOMPARE(settingsAlt.request.left(2), hex("25 18"));
 
     QCOMPARE(quint8(exchange.buildRequest(TypeParser::WriteFs).request.at(2 + FsField::Frequency)), quint8(0x66));
+}
+
+void TstRequests::everyRequestHasItsOwnWords()
+{
+    // Every request a sequence or the stability check sends, as it goes out.
+    QVector<SequenceStep> steps = readSequence() + writeSequence();
+    steps << SequenceStep{TypeParser::TestMode, {}} << SequenceStep{TypeParser::TestPoll, {}};
+    QHash<QString, QByteArray> requestOf;
+    for (const SequenceStep &step : std::as_const(steps)) {
+        const QByteArray request = makeRequestSpec(step.kind, {step.argument, {}, 3}).request;
+        const QString words = RequestWords::of(step.kind, request);
+        QVERIFY2(words.startsWith(QLatin1String("the ")), qPrintable(words));
+        QVERIFY2(!words.contains(QLatin1String(typeParserName(step.kind))), qPrintable(words));
+        // Two different requests never share their words.
+        QVERIFY2(requestOf.value(words, request) == request, qPrintable(words));
+        requestOf.insert(words, request);
+    }
+    QCOMPARE(RequestWords::of(TypeParser::ConfigMode, makeRequestSpec(TypeParser::ConfigMode, {QByteArray(1, EnterConfigMode), {}, -1}).request),
+             QStringLiteral("the request to enter configuration mode"));
+    QCOMPARE(RequestWords::of(TypeParser::ConfigMode, leaveConfigModeRequest()),
+             QStringLiteral("the request to leave configuration mode"));
+
+    // An outcome's list: each request once; ConfigMode entered only when the modem said nothing at all.
+    using T = TypeParser;
+    QCOMPARE(RequestWords::unanswered({T::ConfigMode}, true), QStringLiteral("the request to enter configuration mode"));
+    QCOMPARE(RequestWords::unanswered({T::ReadSettings, T::ReadFs, T::ReadSettings, T::ConfigMode}, false),
+             QStringLiteral("the request for its settings, the request for its frequency, the request to leave "
+                            "configuration mode"));
 }
 
 QTEST_GUILESS_MAIN(TstRequests)

@@ -107,7 +107,7 @@ const QStringList NotVerified = {
     QStringLiteral("The modem went away during WRITE"),
     QStringLiteral("WRITE incomplete"),
     QStringLiteral("WRITE sent; not verified"),
-    QStringLiteral("No answer from the modem on "),
+    QStringLiteral("The modem on "),
 };
 
 // How far one seed runs: a number of schedules, or as many as begin within

@@ -7,7 +7,9 @@
 #include "model/derivedfigures.h"
 #include "model/numbertexts.h"
 #include "widgets/w_pb.h"
+#include "link/exchange.h"
 #include "support/appundertest.h"
+#include "support/pty.h"
 #include "support/testsettings.h"
 #include "support/workdir.h"
 
@@ -94,6 +96,8 @@ private slots:
     void numbersFollowTheLanguage_data();
     void numbersFollowTheLanguage();
     void russianWindowWritesNumbersOneWay();
+    void silentModemSaidInBothLanguages_data();
+    void silentModemSaidInBothLanguages();
 
 private:
     QTemporaryDir settingsDir;
@@ -277,6 +281,42 @@ void TstTranslation::russianWindowWritesNumbersOneWay()
     installTranslation(QStringLiteral("en"));
     QCOMPARE(QString::number(DerivedFigures::frequencyKHzOf(shown) / 1000.0, 'f', 3) + QStringLiteral(" MHz"),
              last->fullText());
+}
+
+void TstTranslation::silentModemSaidInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("waiting");
+    QTest::addColumn<QString>("silent");
+
+    QTest::newRow("English") << "en_GB" << "Connecting to %1 \u2014 waiting for the modem (try 1 of 2)\u2026"
+                             << "The modem on %1 does not answer (no reply to the request to enter configuration "
+                                "mode). Check power, the cable and the port, then press READ.";
+    QTest::newRow("Russian") << "ru_RU"
+                             << QString::fromUtf8("Подключение к %1 \u2014 ожидание модема (попытка 1 из 2)\u2026")
+                             << QString::fromUtf8("Модем на %1 не отвечает (нет ответа на запрос на вход в режим "
+                                                  "настройки). Проверьте питание, кабель и порт, затем нажмите "
+                                                  "ЧТЕНИЕ.");
+}
+
+void TstTranslation::silentModemSaidInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, waiting);
+    QFETCH(QString, silent);
+
+    TempWorkDir workDir;
+    QVERIFY(installTranslation(language));
+    PtyPeer modem; // never answers
+    QVERIFY(modem.isOpen());
+    AppUnderTest app(modem.slavePath());
+    app.objects().exchange->setIntervalScale(0.02);
+    // The button reads "Disconnect" in English only: the link says whether the port opened.
+    app.connectTo(modem.slavePath());
+    QVERIFY(app.objects().exchange->isOpen());
+    QCOMPARE(app.statusText(), waiting.arg(modem.slavePath()));
+    QVERIFY(app.waitForSequenceEnd(5000));
+    QCOMPARE(app.statusText(), silent.arg(modem.slavePath()));
 }
 
 QTEST_MAIN(TstTranslation)

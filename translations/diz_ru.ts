@@ -188,25 +188,6 @@
     </message>
 </context>
 <context>
-    <name>Exchange</name>
-    <message>
-        <source>Port %1 was not found (unplugged?)</source>
-        <translation>Порт %1 не найден (отсоединён?)</translation>
-    </message>
-    <message>
-        <source>Port %1 is busy (another program holds it)</source>
-        <translation>Порт %1 занят (его использует другая программа)</translation>
-    </message>
-    <message>
-        <source>No permission for %1: add your user to the group that owns it (dialout) and log in again</source>
-        <translation>Нет доступа к %1: добавьте своего пользователя в группу-владельца порта (dialout) и войдите в систему заново</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: %2</source>
-        <translation>Не удаётся открыть %1: %2</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>WRITE sends only a configuration you have seen for this modem: READ it, open a settings file or press DEFAULT first.</source>
@@ -315,10 +296,6 @@ Qt %2 (собрано с %3)
     <message>
         <source>The modem on %1 went away (the port closed)</source>
         <translation>Связь с модемом на %1 потеряна (порт закрылся)</translation>
-    </message>
-    <message>
-        <source>No answer from the modem on %1 (%2, %3 tries)</source>
-        <translation>Нет ответа от модема на %1 (%2, попыток: %3)</translation>
     </message>
     <message>
         <source>The modem went away during READ: nothing was taken over</source>
@@ -440,12 +417,167 @@ Qt %2 (собрано с %3)
         <source>WRITE sent; not verified (the modem went away after acknowledging every write)</source>
         <translation>ЗАПИСЬ отправлена, но не проверена (связь с модемом потеряна после подтверждения всех записей)</translation>
     </message>
+    <message>
+        <source>Disconnected from %1; the READ under way was stopped and nothing was taken over</source>
+        <translation>Отключено от %1; начатое ЧТЕНИЕ остановлено, в окно ничего не перенесено</translation>
+    </message>
+    <message>
+        <source>The modem on %1 does not answer (no reply to %2). Check power, the cable and the port, then press READ.</source>
+        <translation>Модем на %1 не отвечает (нет ответа на %2). Проверьте питание, кабель и порт, затем нажмите ЧТЕНИЕ.</translation>
+    </message>
+    <message>
+        <source>Stop READ</source>
+        <translation>Остановить ЧТЕНИЕ</translation>
+    </message>
+    <message>
+        <source>Connecting to %1</source>
+        <translation>Подключение к %1</translation>
+    </message>
+    <message>
+        <source>READ from %1</source>
+        <translation>ЧТЕНИЕ с %1</translation>
+    </message>
+    <message>
+        <source>WRITE to %1</source>
+        <translation>ЗАПИСЬ на %1</translation>
+    </message>
+    <message>
+        <source>waiting for the modem (try %1 of %2)…</source>
+        <translation>ожидание модема (попытка %1 из %2)…</translation>
+    </message>
+    <message>
+        <source>no reply yet to %1 (try %2 of %3)…</source>
+        <translation>пока нет ответа на %1 (попытка %2 из %3)…</translation>
+    </message>
+    <message>
+        <source>sending %1…</source>
+        <translation>отправляется %1…</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>READ stopped: nothing was taken over, the window shows what it showed before</source>
+        <translation>ЧТЕНИЕ остановлено: в окно ничего не перенесено, оно показывает то же, что и прежде</translation>
+    </message>
 </context>
 <context>
     <name>NumberTexts</name>
     <message>
         <source>%1 MHz</source>
         <translation>%1 МГц</translation>
+    </message>
+</context>
+<context>
+    <name>PortDoctor</name>
+    <message>
+        <source>run &apos;sudo usermod -aG %1 $USER&apos;, then log out and in again</source>
+        <translation>выполните &apos;sudo usermod -aG %1 $USER&apos;, затем выйдите из системы и войдите снова</translation>
+    </message>
+    <message>
+        <source>ModemManager probes every new serial adapter for a mobile modem: wait half a minute and try again, or stop it with &apos;sudo systemctl disable --now ModemManager&apos;</source>
+        <translation>ModemManager проверяет каждый новый последовательный адаптер, не мобильный ли это модем: подождите полминуты и повторите, или остановите его командой &apos;sudo systemctl disable --now ModemManager&apos;</translation>
+    </message>
+    <message>
+        <source>brltty takes USB-serial adapters for Braille displays: unless you use one, remove it (&apos;sudo apt remove brltty&apos;) and plug the adapter in again</source>
+        <translation>brltty принимает USB-последовательные адаптеры за дисплеи Брайля: если такого дисплея у вас нет, удалите его (&apos;sudo apt remove brltty&apos;) и подключите адаптер заново</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>ask the administrator to add you to group %1</source>
+        <translation>попросите администратора добавить вас в группу %1</translation>
+    </message>
+    <message>
+        <source>%1 (pid %2)</source>
+        <translation>%1 (pid %2)</translation>
+    </message>
+    <message>
+        <source>Port %1 did not open (%2)</source>
+        <translation>Порт %1 не открылся (%2)</translation>
+    </message>
+    <message>
+        <source>check that it is the modem&apos;s port, then try again</source>
+        <translation>проверьте, что это порт модема, и повторите</translation>
+    </message>
+    <message>
+        <source>Port %1 was not found</source>
+        <translation>Порт %1 не найден</translation>
+    </message>
+    <message>
+        <source>plug the adapter in; after a replug it may have another name</source>
+        <translation>подключите адаптер; после переподключения у него может быть другое имя</translation>
+    </message>
+    <message>
+        <source>No permission for %1</source>
+        <translation>Нет доступа к %1</translation>
+    </message>
+    <message>
+        <source>ask the administrator for read and write access to it</source>
+        <translation>попросите администратора дать вам доступ к нему на чтение и запись</translation>
+    </message>
+    <message>
+        <source>No permission for %1 (%2; you were added to group %3 after you logged in)</source>
+        <translation>Нет доступа к %1 (%2; вас добавили в группу %3 после входа в систему)</translation>
+    </message>
+    <message>
+        <source>log out and in again</source>
+        <translation>выйдите из системы и войдите снова</translation>
+    </message>
+    <message>
+        <source>No permission for %1 (%2; you are not in group %3)</source>
+        <translation>Нет доступа к %1 (%2; вы не в группе %3)</translation>
+    </message>
+    <message>
+        <source>No permission for %1 (%2)</source>
+        <translation>Нет доступа к %1 (%2)</translation>
+    </message>
+    <message>
+        <source>only its owner may open it: ask the administrator for read and write access to it</source>
+        <translation>открыть его может только владелец: попросите администратора дать вам доступ на чтение и запись</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by another program</source>
+        <translation>Порт %1 занят другой программой</translation>
+    </message>
+    <message>
+        <source>close it and try again</source>
+        <translation>закройте её и повторите</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by %2</source>
+        <translation>Порт %1 занят: %2</translation>
+    </message>
+    <message>
+        <source>close that program and try again</source>
+        <translation>закройте эту программу и повторите</translation>
+    </message>
+    <message>
+        <source>You may read and write %1</source>
+        <translation>Вам разрешены чтение и запись %1</translation>
+    </message>
+    <message>
+        <source>You may read and write %1 (%2 %3:%4)</source>
+        <translation>Вам разрешены чтение и запись %1 (%2 %3:%4)</translation>
+    </message>
+    <message>
+        <source>%1 holds the port&apos;s lock file</source>
+        <translation>%1 держит файл блокировки порта</translation>
+    </message>
+    <message>
+        <source>%1 has the port open too, and may read the modem&apos;s replies</source>
+        <translation>%1 тоже открыл порт и может перехватывать ответы модема</translation>
+    </message>
+    <message>
+        <source>close that program</source>
+        <translation>закройте эту программу</translation>
+    </message>
+    <message>
+        <source>Port %1 opens</source>
+        <translation>Порт %1 открывается</translation>
     </message>
 </context>
 <context>
@@ -475,6 +607,89 @@ Follows the frame size, the serial speed and the quality.</source>
     <message>
         <source>%1 ms</source>
         <translation>%1 мс</translation>
+    </message>
+</context>
+<context>
+    <name>RequestWords</name>
+    <message>
+        <source>the request to enter configuration mode</source>
+        <translation>запрос на вход в режим настройки</translation>
+    </message>
+    <message>
+        <source>the request to store its settings</source>
+        <translation>запрос на сохранение настроек</translation>
+    </message>
+    <message>
+        <source>the request to start the stability check</source>
+        <translation>запрос на запуск проверки устойчивости</translation>
+    </message>
+    <message>
+        <source>the poll of a remote modem</source>
+        <translation>опрос удалённого модема</translation>
+    </message>
+    <message>
+        <source>the request to finish the WRITE</source>
+        <translation>запрос на завершение ЗАПИСИ</translation>
+    </message>
+    <message>
+        <source>the request for its settings</source>
+        <translation>запрос настроек</translation>
+    </message>
+    <message>
+        <source>the request for its firmware version</source>
+        <translation>запрос версии прошивки</translation>
+    </message>
+    <message>
+        <source>the request to store its radio setup</source>
+        <translation>запрос на сохранение настройки радиотракта</translation>
+    </message>
+    <message>
+        <source>the request to store its frequency</source>
+        <translation>запрос на сохранение частоты</translation>
+    </message>
+    <message>
+        <source>the request to store its transmitter setup</source>
+        <translation>запрос на сохранение настройки передатчика</translation>
+    </message>
+    <message>
+        <source>the request to store its receiver setup</source>
+        <translation>запрос на сохранение настройки приёмника</translation>
+    </message>
+    <message>
+        <source>the request to apply the radio setup it stored</source>
+        <translation>запрос на применение сохранённой настройки радиотракта</translation>
+    </message>
+    <message>
+        <source>the request to store its settings a second time</source>
+        <translation>повторный запрос на сохранение настроек</translation>
+    </message>
+    <message>
+        <source>the request for its radio setup</source>
+        <translation>запрос настройки радиотракта</translation>
+    </message>
+    <message>
+        <source>the request for its frequency</source>
+        <translation>запрос частоты</translation>
+    </message>
+    <message>
+        <source>the request for its transmitter setup</source>
+        <translation>запрос настройки передатчика</translation>
+    </message>
+    <message>
+        <source>the request for its receiver setup</source>
+        <translation>запрос настройки приёмника</translation>
+    </message>
+    <message>
+        <source>the request for its radio module&apos;s version</source>
+        <translation>запрос версии радиомодуля</translation>
+    </message>
+    <message>
+        <source>the request to leave configuration mode</source>
+        <translation>запрос на выход из режима настройки</translation>
+    </message>
+    <message>
+        <source>a request</source>
+        <translation>запрос</translation>
     </message>
 </context>
 <context>
@@ -610,6 +825,22 @@ The RX filter decides how many channels fit (1 to 10) and how far apart they are
     <message>
         <source>Connect</source>
         <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Made by %1</source>
+        <translation>Производитель: %1</translation>
+    </message>
+    <message>
+        <source>USB vendor:product %1</source>
+        <translation>USB vendor:product %1</translation>
+    </message>
+    <message>
+        <source>Serial number %1</source>
+        <translation>Серийный номер %1</translation>
+    </message>
+    <message>
+        <source>The system says nothing more of this port.</source>
+        <translation>Больше система об этом порте ничего не сообщает.</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,7 @@ PortScan::PortScan(Enumerate enumerate, QString deviceDirectory)
 {
 }
 
-QStringList PortScan::operator()()
+PortList::Ports PortScan::operator()()
 {
     const QDir dir(deviceDirectory);
     if (deviceDirectory.isEmpty() || !dir.exists())
@@ -30,9 +30,9 @@ QStringList PortScan::operator()()
     }
     if (scansDue > 0) {
         --scansDue;
-        lastNames = enumerate();
+        lastPorts = enumerate();
     }
-    return lastNames;
+    return lastPorts;
 }
 
 // Lives on the lister's thread; owns the enumeration so that nothing else
@@ -49,7 +49,7 @@ public:
     void run() { emit listed(enumerate()); }
 
 signals:
-    void listed(QStringList names);
+    void listed(PortList::Ports ports);
 
 private:
     PortLister::Enumerate enumerate;
@@ -59,6 +59,7 @@ PortLister::PortLister(Enumerate enumerate, QObject *parent)
     : QObject(parent)
     , worker(new PortListWorker(std::move(enumerate)))
 {
+    qRegisterMetaType<PortList::Ports>();
     thread.setObjectName(QStringLiteral("port listing"));
     worker->moveToThread(&thread);
     connect(worker, &PortListWorker::listed, this, &PortLister::onListed, Qt::QueuedConnection);
@@ -104,12 +105,12 @@ void PortLister::start()
     QMetaObject::invokeMethod(w, [w] { w->run(); }, Qt::QueuedConnection);
 }
 
-void PortLister::onListed(const QStringList &names)
+void PortLister::onListed(const PortList::Ports &ports)
 {
     listing = false;
     if (requestedAgain && !stopped)
         start();
-    emit listed(names);
+    emit listed(ports);
 }
 
 #include "portscan.moc"

@@ -1,6 +1,8 @@
 #ifndef PORTSCAN_H
 #define PORTSCAN_H
 
+#include "link/portlist.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,7 @@
 
 #include <functional>
 
-// The platform's serial ports, enumerated again only when the entries of the
+// The platform's serial ports with their adapters, enumerated again only when the entries of the
 // device directory have changed. Enumerating walks every terminal device the
 // system knows (hundreds on Linux) and costs milliseconds of CPU; listing the
 // device directory costs microseconds, and no port comes or goes without its
@@ -19,17 +21,17 @@
 class PortScan
 {
 public:
-    using Enumerate = std::function<QStringList()>;
+    using Enumerate = std::function<PortList::Ports()>;
 
     explicit PortScan(Enumerate enumerate, QString deviceDirectory = QStringLiteral("/dev"));
 
-    QStringList operator()();
+    PortList::Ports operator()();
 
 private:
     Enumerate enumerate;
     QString deviceDirectory;
     QStringList lastEntries;
-    QStringList lastNames;
+    PortList::Ports lastPorts;
     int scansDue = 0;
 };
 
@@ -52,7 +54,7 @@ class PortLister : public QObject
 {
     Q_OBJECT
 public:
-    using Enumerate = std::function<QStringList()>;
+    using Enumerate = std::function<PortList::Ports()>;
 
     explicit PortLister(Enumerate enumerate, QObject *parent = nullptr);
     ~PortLister() override;
@@ -61,11 +63,11 @@ public:
     bool isListing() const { return listing; }
 
 signals:
-    void listed(const QStringList &names);
+    void listed(const PortList::Ports &ports);
 
 private:
     void start();
-    void onListed(const QStringList &names);
+    void onListed(const PortList::Ports &ports);
     void stop();
 
     QThread thread;

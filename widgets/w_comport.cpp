@@ -12,12 +12,18 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString PortNameKey = QStringLiteral("PortName");
+// The adapter behind the port last opened, by its USB serial number.
+const QString PortSerialNumberKey = QStringLiteral("PortSerialNumber");
 constexpr int RefreshIntervalMs = 1000;
+// What an item holds besides its text (the port name) and its tooltip.
+constexpr int SerialNumberRole = Qt::UserRole;
+constexpr int SummaryRole = Qt::UserRole + 1;
 
 bool anyBeginsWith(const QStringList &names, const QString &prefix)
 {
@@ -48,15 +54,17 @@ const ToolTipRow ToolTipTable[] = {
 W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     : W_QWidget(parent)
     , portList(new QComboBox)
+    , portSummary(new QLabel)
     , openButton(new QPushButton)
     , refreshTimer(new QTimer(this))
-    , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPortNames)),
-                            this))
+    , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPorts)), this))
 {
     // Sized to its text, so the caption is never cut.
     auto *portLabel = new QLabel(tr("Port"));
     portLabel->setBuddy(portList);
     portList->setObjectName(PortNameKey);
+    portSummary->setObjectName(QStringLiteral("portSummary"));
+    portSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     openButton->setObjectName(QStringLiteral("pbOpen"));
     auto *openSettings = new QPushButton(tr("Open Settings"));
     openSettings->setObjectName(QStringLiteral("Open Settings"));
@@ -71,6 +79,7 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     row->setContentsMargins(0, 5, 0, 0);
     row->addWidget(portLabel);
     row->addWidget(portList);
+    row->addWidget(portSummary);
     row->addWidget(openButton);
     row->addWidget(openSettings);
     row->addWidget(saveSettings);
@@ -81,6 +90,7 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
 
     // Only the user's own picks (mouse or keyboard) emit activated().
     connect(portList, qOverload<int>(&QComboBox::activated), this, [this] { selectionTaken = true; });
+    connect(portList, qOverload<int>(&QComboBox::currentIndexChanged), this, &W_ComPort::showSummary);
     connect(lister, &PortLister::listed, this, &W_ComPort::applyPlatformPorts);
 
     refreshTimer->setInterval(RefreshIntervalMs);
@@ -95,7 +105,7 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     }, Qt::QueuedConnection);
     // The ports named in the environment are offered while the platform's are
     // still being listed (the demo's simulator can be connected at once).
-    addNewPorts(extraPortNames());
+    addNewPorts(PortList::named(extraPortNames()));
     setConnected(false);
 }
 
@@ -118,9 +128,22 @@ void W_ComPort::setConnected(bool on)
         selectionTaken = true;
     openButton->setText(on ? tr("Disconnect") : tr("Connect"));
     // An empty list has no port to remember; keep the one remembered before.
-    if (on && !currentPortName().isEmpty())
-        QSettings().setValue(PortNameKey, currentPortName());
+    if (on && !currentPortName().isEmpty()) {
+        QSettings settings;
+        settings.setValue(PortNameKey, currentPortName());
+        // A port without a serial number is remembered by its name alone.
+        const QString serialNumber = portList->currentData(SerialNumberRole).toString();
+        if (serialNumber.isEmpty())
+            settings.remove(PortSerialNumberKey);
+        else
+            settings.setValue(PortSerialNumberKey, serialNumber);
+    }
     portList->setEnabled(!on);
+}
+
+PortList::Ports W_ComPort::systemPorts()
+{
+    return PortList::systemPorts();
 }
 
 QStringList W_ComPort::systemPortNames()
@@ -154,44 +177,71 @@ void W_ComPort::paintEvent(QPaintEvent *event)
     W_QWidget::paintEvent(event);
 }
 
-void W_ComPort::applyPlatformPorts(const QStringList &platform)
+void W_ComPort::applyPlatformPorts(const PortList::Ports &platform)
 {
-    const QStringList present = platform + extraPortNames();
+    const PortList::Ports present = PortList::present(platform);
     const bool first = !platformListed;
     platformListed = true;
     if (first) {
         // The platform's ports come before the extra ones listed meanwhile.
         int at = 0;
-        for (const QString &name : platform) {
-            if (isListed(name))
+        for (const PortList::PortInfo &port : platform) {
+            if (isListed(port.name))
                 continue;
-            qCDebug(lcPanels) << "port found" << name;
-            portList->insertItem(at++, name);
+            qCDebug(lcPanels) << "port found" << port.name;
+            portList->insertItem(at, port.name);
+            describe(at++, port);
         }
     }
     addNewPorts(present);
+    // An adapter may have been replaced under a name that stayed.
+    for (const PortList::PortInfo &port : present)
+        describe(portList->findText(port.name, Qt::MatchExactly | Qt::MatchCaseSensitive), port);
     // While a port is open its name must stay selectable, so nothing goes.
     if (!connected)
-        removeVanishedPorts(present);
+        removeVanishedPorts(PortList::names(present));
     if (first && !connected && !selectionTaken)
         selectAsAtStart(present);
+    showSummary();
     emit sgPortsListed();
 }
 
-void W_ComPort::selectAsAtStart(const QStringList &present)
+void W_ComPort::selectAsAtStart(const PortList::Ports &present)
 {
     if (portList->count() == 0)
         return;
     // The rules of addNewPorts, applied to every item as if all were new.
-    const QString remembered = QSettings().value(PortNameKey).toString();
-    const bool rememberedPresent = present.contains(remembered);
-    int preferred = 0;
-    for (int i = 0; i < portList->count(); ++i) {
-        const QString name = portList->itemText(i);
-        if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))
-            preferred = i;
+    QVector<int> rows;
+    for (int i = 0; i < portList->count(); ++i)
+        rows << i;
+    portList->setCurrentIndex(qMax(0, preferredRow(rows, present)));
+}
+
+int W_ComPort::preferredRow(const QVector<int> &rows, const PortList::Ports &present) const
+{
+    const QSettings settings;
+    const QString serialNumber = settings.value(PortSerialNumberKey).toString();
+    const auto isAdapter = [&serialNumber](const PortList::PortInfo &port) {
+        return !serialNumber.isEmpty() && port.serialNumber == serialNumber;
+    };
+    // The remembered adapter, under whatever name it has now.
+    if (std::any_of(present.cbegin(), present.cend(), isAdapter)) {
+        for (int row : rows)
+            if (portList->itemData(row, SerialNumberRole).toString() == serialNumber)
+                return row;
+        return -1;
     }
-    portList->setCurrentIndex(preferred);
+    const QString remembered = settings.value(PortNameKey).toString();
+    // A name that only begins the remembered one (COM1 for COM10) is another
+    // modem's port; it stands in only while the remembered port is absent.
+    const bool rememberedPresent = PortList::names(present).contains(remembered);
+    int preferred = -1;
+    for (int row : rows) {
+        const QString name = portList->itemText(row);
+        if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))
+            preferred = row;
+    }
+    return preferred;
 }
 
 bool W_ComPort::isListed(const QString &name) const
@@ -199,27 +249,21 @@ bool W_ComPort::isListed(const QString &name) const
     return portList->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
-void W_ComPort::addNewPorts(const QStringList &present)
+void W_ComPort::addNewPorts(const PortList::Ports &present)
 {
-    QStringList fresh;
-    for (const QString &name : present)
-        if (!isListed(name) && !fresh.contains(name))
-            fresh << name;
-    if (fresh.isEmpty())
-        return;
-
-    const QString remembered = QSettings().value(PortNameKey).toString();
-    // A name that only begins the remembered one (COM1 for COM10) is another
-    // modem's port; it stands in only while the remembered port is absent.
-    const bool rememberedPresent = present.contains(remembered);
-    int preferred = -1;
-    for (const QString &name : std::as_const(fresh)) {
-        qCDebug(lcPanels) << "port found" << name;
-        portList->addItem(name);
-        if (name == remembered || (!rememberedPresent && remembered.startsWith(name, Qt::CaseSensitive)))
-            preferred = portList->count() - 1;
+    QVector<int> added;
+    for (const PortList::PortInfo &port : present) {
+        if (isListed(port.name))
+            continue;
+        qCDebug(lcPanels) << "port found" << port.name;
+        portList->addItem(port.name);
+        added << portList->count() - 1;
+        describe(added.last(), port);
     }
-    if (!connected && preferred >= 0)
+    if (added.isEmpty() || connected)
+        return;
+    const int preferred = preferredRow(added, present);
+    if (preferred >= 0)
         portList->setCurrentIndex(preferred);
 }
 
@@ -231,4 +275,37 @@ void W_ComPort::removeVanishedPorts(const QStringList &present)
             portList->removeItem(i);
         }
     }
+}
+
+void W_ComPort::describe(int row, const PortList::PortInfo &port)
+{
+    if (row < 0)
+        return;
+    portList->setItemData(row, toolTipOf(port), Qt::ToolTipRole);
+    portList->setItemData(row, port.serialNumber, SerialNumberRole);
+    portList->setItemData(row, port.summary(), SummaryRole);
+}
+
+QString W_ComPort::toolTipOf(const PortList::PortInfo &port) const
+{
+    QStringList lines{port.name};
+    if (!port.description.isEmpty())
+        lines << port.description;
+    if (!port.manufacturer.isEmpty())
+        lines << tr("Made by %1").arg(port.manufacturer);
+    if (!port.usbIds().isEmpty())
+        lines << tr("USB vendor:product %1").arg(port.usbIds());
+    if (!port.serialNumber.isEmpty())
+        lines << tr("Serial number %1").arg(port.serialNumber);
+    if (lines.size() == 1)
+        lines << tr("The system says nothing more of this port.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+void W_ComPort::showSummary()
+{
+    const QString summary = portList->currentData(SummaryRole).toString();
+    portSummary->setText(summary);
+    portSummary->setToolTip(portList->currentData(Qt::ToolTipRole).toString());
+    portSummary->setVisible(!summary.isEmpty());
 }

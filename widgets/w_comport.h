@@ -1,6 +1,7 @@
 #ifndef W_COMPORT_H
 #define W_COMPORT_H
 
+#include "link/portlist.h"
 #include "widgets/w_qwidget.h"
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 class PortLister;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTimer;
 
@@ -18,10 +20,17 @@ class QTimer;
 // and the owner tells it through setConnected() whether the port is open.
 //
 // Once a second the list follows the ports present: new ones are appended,
-// vanished ones are removed unless a port is open. While no port is open a
-// new port named exactly as the remembered "PortName" setting is made
-// current; while no port of that name is present, a new one whose name
-// begins the remembered name is made current instead.
+// vanished ones are removed unless a port is open. Each item's tooltip says
+// what the platform knows of its adapter (description, manufacturer, USB
+// vendor:product, serial number); a label beside the list sums up the
+// current one.
+//
+// While no port is open a new port is made current when it is the adapter
+// remembered by its serial number ("PortSerialNumber"), so that an adapter
+// renumbered by a replug (ttyUSB0 come back as ttyUSB1) is found again.
+// While that adapter is absent, a new port named exactly as the remembered
+// "PortName" setting is made current; while no port of that name is present
+// either, a new one whose name begins the remembered name.
 //
 // A port is present when the platform lists it or when its full device path
 // is in the DIZ_EXTRA_PORTS environment variable (paths separated by
@@ -41,10 +50,10 @@ class W_ComPort : public W_QWidget
 {
     Q_OBJECT
 public:
-    // Names of the ports the platform reports, in its order. Called on the
-    // panel's port-listing thread, never on the GUI thread, one call at a
-    // time; whatever it reads that others write must be guarded.
-    using PortSource = std::function<QStringList()>;
+    // The ports the platform reports, in its order, with their adapters.
+    // Called on the panel's port-listing thread, never on the GUI thread, one
+    // call at a time; whatever it reads that others write must be guarded.
+    using PortSource = std::function<PortList::Ports()>;
 
     // `portSource` replaces the platform's port enumeration (tests use it
     // to play the machine's ports); DIZ_EXTRA_PORTS is appended either way.
@@ -60,6 +69,7 @@ public:
     // remembers the current port for the next start.
     void setConnected(bool on);
 
+    static PortList::Ports systemPorts();
     static QStringList systemPortNames();
     static QStringList extraPortNames();
 
@@ -77,13 +87,20 @@ private slots:
 private:
     // The first request, unless the refresh timer has made it already.
     void askFirstTime();
-    void applyPlatformPorts(const QStringList &platform);
+    void applyPlatformPorts(const PortList::Ports &platform);
     bool isListed(const QString &name) const;
-    void addNewPorts(const QStringList &present);
+    void addNewPorts(const PortList::Ports &present);
     void removeVanishedPorts(const QStringList &present);
-    void selectAsAtStart(const QStringList &present);
+    void selectAsAtStart(const PortList::Ports &present);
+    // The row among `rows` the remembered adapter or name prefers; -1 for none.
+    int preferredRow(const QVector<int> &rows, const PortList::Ports &present) const;
+    // The item's tooltip, serial number and summary, from what the platform says.
+    void describe(int row, const PortList::PortInfo &port);
+    QString toolTipOf(const PortList::PortInfo &port) const;
+    void showSummary();
 
     QComboBox *portList;
+    QLabel *portSummary;
     QPushButton *openButton;
     QTimer *refreshTimer;
     PortLister *lister;

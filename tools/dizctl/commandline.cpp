@@ -15,21 +15,23 @@
 
 namespace {
 
-enum class Shape { Nothing, Ports, PortsThenFile, OnePort, File, FileThenEdits, TwoSources };
+enum class Shape { Nothing, Ports, AnyPorts, PortsThenFile, OnePort, File, FileThenEdits, TwoSources };
 enum class Output { None, Optional, Required };
 
 const QString Program = QStringLiteral("dizctl");
 
 const char *const StatusText =
     "Exit status:\n"
-    "  0  done (for check: every address answered enough polls; for diff: the\n"
-    "     two configurations are the same)\n"
+    "  0  done (for check: every address answered enough polls; for doctor:\n"
+    "     every port checked opens; for diff: the two configurations are the\n"
+    "     same)\n"
     "  1  different (diff): the configurations differ, in no link field\n"
     "  2  usage: unknown command, option, field name or value\n"
     "  3  no answer: the modem did not answer, not every request, or not the\n"
     "     same twice; or a WRITE was sent and its read-back went unanswered\n"
     "  4  verify mismatch: after WRITE the modem reports other values\n"
-    "  5  port error: the port would not open, or went away\n"
+    "  5  port error: the port would not open, or went away (dizctl doctor PORT\n"
+    "     says why, and the cure)\n"
     "  6  bad file: a settings file refused, or one that could not be saved\n"
     "  7  below threshold: an address answered too few stability polls\n"
     "  8  link breaks (diff): a field the two ends of a link must share differs,\n"
@@ -100,9 +102,19 @@ const CommandLine::Command *CommandLine::find(const QString &name)
 {
     static const Command commands[] = {
         {"ports", "", "List the serial ports, as the configurator's port list offers them.",
+         "One line per port: name, description, manufacturer, USB vendor:product and\n"
+         "serial number, separated by tabs ('-' where the system does not say).\n"
          "Ports the platform does not list can be offered by naming their device paths in\n"
          "DIZ_EXTRA_PORTS, separated by ':' (';' on Windows).",
          Shape::Nothing, Output::None},
+        {"doctor", "[PORT...]", "Say why a port will not open, and what cures it.",
+         "Checks each port named, or every port 'ports' lists: that its device exists;\n"
+         "its mode, owner and group against your groups; which programs hold it (its\n"
+         "lock file, or having it open; ModemManager and brltty are named with their\n"
+         "cures); and whether it opens. Each finding is printed, '!' for a problem,\n"
+         "with its cure. The exit status is 0 when every port checked opens, 5 when\n"
+         "one does not or no port is present.",
+         Shape::AnyPorts, Output::None},
         {"info", "PORT...", "Show each modem's firmware, hardware and radio module.", PortsDetails,
          Shape::Ports, Output::None},
         {"read", "PORT...", "READ each modem's configuration and save it as a settings file, or show it.",
@@ -180,7 +192,8 @@ QString CommandLine::overview()
                "Usage: dizctl COMMAND [options] ARGUMENTS\n"
                "Configure Diz radio modems without the window.\n\n"
                "Commands:\n"
-               "  ports                         list the serial ports\n"
+               "  ports                         list the serial ports and their adapters\n"
+               "  doctor [PORT...]              why a port will not open, and the cure\n"
                "  info PORT...                  firmware, hardware and radio module\n"
                "  read PORT... [-o FILE.diz]    READ and save (or show) the configuration\n"
                "  write PORT... FILE.diz        WRITE a settings file and verify it\n"
@@ -220,8 +233,8 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
     if (!command && first.startsWith(QLatin1Char('-')))
         return usage(QStringLiteral("Options go after the command: dizctl COMMAND [options] ARGUMENTS."));
     if (!command)
-        return usage(QStringLiteral("Unknown command '%1'; the commands are ports, info, read, write, show, set, "
-                                    "diff, export, import, defaults and check.")
+        return usage(QStringLiteral("Unknown command '%1'; the commands are ports, doctor, info, read, write, show, "
+                                    "set, diff, export, import, defaults and check.")
                          .arg(first));
 
     QCommandLineParser parser;
@@ -352,6 +365,9 @@ bool CommandLine::takePositionals(const Command &command, const QStringList &pos
         parsed.ports = positionals;
         problem = QStringLiteral("Name at least one port.");
         return count >= 1 && portsNamed();
+    case Shape::AnyPorts:
+        parsed.ports = positionals;
+        return portsNamed();
     case Shape::OnePort:
         parsed.ports = positionals;
         if (!portsNamed())

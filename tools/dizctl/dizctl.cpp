@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "diffreport.h"
 #include "portbatch.h"
+#include "portreport.h"
 
 #include "link/portlist.h"
 #include "model/configdiff.h"
@@ -74,7 +75,7 @@ ExitStatus Dizctl::run()
         {"ports", &Dizctl::ports}, {"info", &Dizctl::info}, {"read", &Dizctl::read},
         {"write", &Dizctl::write}, {"show", &Dizctl::show}, {"set", &Dizctl::set},
         {"diff", &Dizctl::diff}, {"export", &Dizctl::exportSettings}, {"import", &Dizctl::importSettings},
-        {"defaults", &Dizctl::defaults}, {"check", &Dizctl::check},
+        {"defaults", &Dizctl::defaults}, {"check", &Dizctl::check}, {"doctor", &Dizctl::doctor},
     };
     for (const auto &command : commands)
         if (request.command == QLatin1String(command.name))
@@ -85,16 +86,12 @@ ExitStatus Dizctl::run()
 
 ExitStatus Dizctl::ports()
 {
-    const QStringList platform = PortList::systemPortNames();
-    for (const QString &port : PortList::present(platform)) {
-        const bool listed = platform.contains(port);
-        QJsonObject object;
-        object.insert(QStringLiteral("port"), port);
-        object.insert(QStringLiteral("listed_by"),
-                      listed ? QStringLiteral("platform") : QLatin1String(PortList::ExtraPortsVariable));
-        printer.result(port, object);
-    }
-    return ExitStatus::Ok;
+    return PortReport(printer).ports();
+}
+
+ExitStatus Dizctl::doctor()
+{
+    return PortReport(printer).doctor(request.ports);
 }
 
 ExitStatus Dizctl::info()

@@ -40,6 +40,7 @@ private:
     ExitStatus importSettings();
     ExitStatus defaults();
     ExitStatus check();
+    ExitStatus doctor();
 
     // A session per port of the request, run side by side until all have ended.
     Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray(),

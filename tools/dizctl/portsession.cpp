@@ -1,5 +1,6 @@
 #include "portsession.h"
 
+#include "link/requestwords.h"
 #include "link/writereadback.h"
 
 #include <QStringList>
@@ -178,10 +179,9 @@ QString PortSession::failureText(const Exchange::Outcome &result) const
     const bool read = result.sequence == Exchange::Sequence::Read;
     const QString name = read ? QStringLiteral("READ") : QStringLiteral("WRITE");
     if (result.silent) {
-        const TypeParser kind = result.unanswered.value(0);
-        return tr("No answer from the modem on %1 (%2, %3 tries)")
-            .arg(port, QLatin1String(typeParserName(kind)))
-            .arg(makeRequestSpec(kind, {}).maxAttempts);
+        return tr("The modem on %1 does not answer (no reply to %2). Check power, the cable and the port, "
+                  "then try again.")
+            .arg(port, RequestWords::unanswered(result.unanswered, true));
     }
     if (result.cut)
         return read                              ? tr("The modem went away during READ")
@@ -191,10 +191,7 @@ QString PortSession::failureText(const Exchange::Outcome &result) const
                                                       "configuration \u2014 WRITE again when it is back");
     if (read && !result.inconsistent.isEmpty())
         return WriteReadBack::inconsistentReadText(result.inconsistent) + tr("; nothing was taken over");
-    QStringList names;
-    for (TypeParser kind : result.unanswered)
-        names << QLatin1String(typeParserName(kind));
-    const QString missing = names.join(QStringLiteral(", "));
+    const QString missing = RequestWords::unanswered(result.unanswered, result.silent);
     if (read)
         return tr("READ incomplete (%1 of %2 replies; no answer to %3)")
             .arg(result.answered)
