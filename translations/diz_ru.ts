@@ -269,6 +269,14 @@ Qt %2 (собрано с %3)
         <source>WRITE sent; not verified (the modem went away after acknowledging every write)</source>
         <translation>ЗАПИСЬ отправлена; не проверено (модем отключился, подтвердив все записи)</translation>
     </message>
+    <message>
+        <source>&amp;Clear the stability check (CLEAN TEST)</source>
+        <translation>&amp;Очистить тест стабильности (ОЧИСТИТЬ ТЕСТ)</translation>
+    </message>
+    <message>
+        <source>&amp;Freeze Protection settings</source>
+        <translation>Настройки &amp;защиты от зависания</translation>
+    </message>
 </context>
 <context>
     <name>RadioDelay</name>
