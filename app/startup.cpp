@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QScreen>
-#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -20,30 +19,28 @@ namespace {
 constexpr int MinimumWidth = 660;
 constexpr int MinimumHeight = 550;
 
-// Once the window is shown: its frame is known only then.
+// Once the window is shown: its frame is known only then. Restored or new,
+// the window ends inside its screen's available area.
 void placeWindow(MainWindow *window)
 {
-    if (window->restorePlacement())
+    if (window->restorePlacement()) {
+        window->keepWithinScreen();
         return;
+    }
     // First start: the size the panels need, within the screen, centred.
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, MinimumWidth, MinimumHeight);
     // The frame (known once the window is shown) comes out of the screen too.
     const QSize frame = window->frameGeometry().size() - window->size();
     const QSize room = available.size() - frame;
-    QSize needed = window->contentsSize();
-    // Too tall for the screen: the panels scroll up and down, and the scroll
-    // bar takes its width beside them rather than from them.
-    if (needed.height() > room.height())
-        needed.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize wanted = needed.boundedTo(room).expandedTo(window->minimumSize());
     qCDebug(lcApp) << "first start: the panels need" << window->contentsSize() << "on" << available;
-    window->resize(wanted);
+    window->resize(window->firstStartSize(room).expandedTo(window->minimumSize()));
     const QPoint centre = available.center();
     const int x = centre.x() - window->frameGeometry().width() / 2;
     const int y = centre.y() - window->frameGeometry().height() / 2;
     qCDebug(lcApp) << "center.x" << x << "width()" << window->width();
     window->move(x, y);
+    window->keepWithinScreen();
 }
 
 // The trace file as the user knows it.
@@ -109,8 +106,10 @@ AppObjects createAppObjects()
     objects.window = new MainWindow(objects.model);
     objects.window->startWithDefaults();
     // Before it is shown: a shown window that grows to its minimum lays out
-    // all its panels once more.
-    objects.window->setMinimumSize(MinimumWidth, MinimumHeight);
+    // all its panels once more. A screen smaller than that minimum bounds it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize least(MinimumWidth, MinimumHeight);
+    objects.window->setMinimumSize(screen ? least.boundedTo(screen->availableGeometry().size()) : least);
     objects.window->show();
     placeWindow(objects.window);
     connectWindowAndLink(objects.window, objects.exchange);

@@ -35,9 +35,10 @@ void applyStartOptions(const AppObjects &objects, const StartOptions &options);
 void configureApplication();
 
 // Creates the configuration model, the device link and the main window, shows the
-// window centred on its screen at least 660 x 550, and joins the window's
-// commands to the device link and the link's reports to the window. The
-// program calls it once; tests call it to run the program's own wiring.
+// window centred on its screen at least 660 x 550 (less only where the screen
+// is smaller) with its frame inside the screen's available area, and joins the
+// window's commands to the device link and the link's reports to the window.
+// The program calls it once; tests call it to run the program's own wiring.
 AppObjects createAppObjects();
 
 #endif // STARTUP_H

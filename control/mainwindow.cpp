@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -32,15 +34,18 @@
 #include <QSettings>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,6 +115,11 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     marker.open(QIODevice::ReadOnly);
     marker.close();
 
+    besideContent = scrollContent->sizeHint();
+    // Only the controls inside it take the focus; the area scrolls to them.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->installEventFilter(this);
+    testPanel->restoreRows();
     resize(minimumSizeHint());
 }
 
@@ -158,7 +168,7 @@ void MainWindow::buildCommandArea()
 // The parameter panels and the stability check, in the scrolled area.
 void MainWindow::buildParameterGrid()
 {
-    auto *grid = new QGridLayout;
+    auto *grid = parameterGrid = new QGridLayout;
     scrollContent->setLayout(grid);
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(1);
@@ -183,11 +193,13 @@ void MainWindow::buildParameterGrid()
     grid->addWidget(freezePanel, 4, 0, 1, 4);
     freezePanel->hide();
 
-    grid->addItem(new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0, 1, 4);
+    bottomSpacer = new QSpacerItem(50, 10, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    grid->addItem(bottomSpacer, 5, 0, 1, 4);
 
-    // The stability check stands beside the parameters rather than under
-    // them: stacked, the panels need over 1,000 px of height, more than a
-    // 1080p screen offers, while the width has room to spare.
+    // The stability check stands beside the parameters where the width
+    // allows: stacked, the panels need over 1,000 px of height, more than a
+    // 1080p screen offers. A narrower window puts it under them
+    // (placeStabilityCheck), where it scrolls into view rather than being cut.
     testPanel = new W_Test(scrollContent);
     testPanel->connectControls();
     grid->addWidget(testPanel, 2, 3, 2, 1);
@@ -219,22 +231,43 @@ void MainWindow::connectPanels()
     connect(testPanel, &W_Test::sgStopTest, this, [this] { emit sgStopTest(); });
 }
 
+namespace {
+// Where Open and Save Settings last went, beside the remembered port.
+const char *const SettingsFolderKey = "SettingsFolder";
+} // namespace
+
 void MainWindow::useFileDialogs()
 {
     fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
-        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), QString(),
-                           tr("Diz Files (*.diz)"));
+        // Both dialogs start where the last one ended, this run or an earlier one.
+        QSettings settings;
+        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"),
+                           settings.value(QLatin1String(SettingsFolderKey)).toString(), tr("Diz Files (*.diz)"));
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The dialog adds the suffix before it asks about overwriting, so it asks about the real file.
         dialog.setDefaultSuffix(QLatin1String(SettingsFile::Suffix));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QString chosen = dialog.selectedFiles().value(0);
+        settings.setValue(QLatin1String(SettingsFolderKey), QFileInfo(chosen).absolutePath());
+        return chosen;
     };
 }
 
 namespace {
 const char *const GeometryKey = "geometry";
 const char *const WindowStateKey = "windowState";
+
+// Where the stability check stands in the parameter grid, and the stretch
+// under everything.
+struct GridCell {
+    int row, column, rowSpan, columnSpan;
+};
+constexpr GridCell CheckBeside{2, 3, 2, 1};
+constexpr GridCell CheckBelow{6, 0, 1, 3};
+constexpr GridCell SpacerBeside{5, 0, 1, 4};
+constexpr GridCell SpacerBelow{7, 0, 1, 4};
 } // namespace
 
 bool MainWindow::restorePlacement()
@@ -264,6 +297,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QSettings settings;
     settings.setValue(QLatin1String(GeometryKey), saveGeometry());
     settings.setValue(QLatin1String(WindowStateKey), saveState());
+    testPanel->rememberRows();
     QMainWindow::closeEvent(event);
 }
 
@@ -276,6 +310,113 @@ QSize MainWindow::contentsSize() const
     const QSize content = scrollContent->sizeHint() + QSize(frame, frame);
     const QSize others = sizeHint() - scrollArea->sizeHint();
     return (others + content).expandedTo(sizeHint()).expandedTo(minimumSizeHint());
+}
+
+QSize MainWindow::firstStartSize(const QSize &room)
+{
+    // The scroll area gets what the rows around it leave of the room.
+    const QSize around = size() - scrollArea->size();
+    placeStabilityCheck(checkFitsBeside(room - around));
+    QSize needed = contentsSize();
+    // Too tall for the screen: the panels scroll up and down, and the scroll
+    // bar takes its width beside them rather than from them.
+    if (needed.height() > room.height())
+        needed.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea);
+    return needed.boundedTo(room);
+}
+
+QRect MainWindow::availableArea() const
+{
+    const QScreen *shown = QGuiApplication::screenAt(frameGeometry().center());
+    if (!shown)
+        shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : frameGeometry();
+}
+
+void MainWindow::keepWithinScreen()
+{
+    const QRect available = availableArea();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = available.size() - frame;
+    setMinimumSize(minimumSize().boundedTo(room));
+    // The port row and the command bar are wider than a very small screen
+    // (1024 x 768 at twice the scale): the whole window's content scrolls.
+    const QSize least = minimumSizeHint();
+    if (least.width() > room.width() || least.height() > room.height())
+        scrollWholeWindow();
+    resize(size().boundedTo(room));
+    const QSize outer = size() + frame;
+    const int x = qBound(available.left(), frameGeometry().x(), available.right() + 1 - outer.width());
+    const int y = qBound(available.top(), frameGeometry().y(), available.bottom() + 1 - outer.height());
+    move(x, y);
+}
+
+void MainWindow::scrollWholeWindow()
+{
+    if (centralWidget() != centralPanel)
+        return;
+    auto *whole = new QScrollArea;
+    whole->setObjectName(QStringLiteral("wholeWindow"));
+    whole->setWidgetResizable(true);
+    whole->setFrameShape(QFrame::NoFrame);
+    whole->setFocusPolicy(Qt::NoFocus);
+    whole->setWidget(takeCentralWidget());
+    setCentralWidget(whole);
+    orderTabs();
+}
+
+// Whether a scroll area of `areaSize` shows the stability check beside the
+// panels without scrolling sideways. It depends on the area alone, never on
+// where the check stands, so moving it cannot move it back.
+bool MainWindow::checkFitsBeside(const QSize &areaSize) const
+{
+    const int frame = 2 * scrollArea->frameWidth();
+    const QSize view = areaSize - QSize(frame, frame);
+    const int freeze = freezePanel->isVisibleTo(this) ? freezeGrowth : 0;
+    const bool scrolls = view.height() < besideContent.height() + freeze;
+    const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea) : 0;
+    return view.width() >= besideContent.width() + bar;
+}
+
+void MainWindow::placeStabilityCheck(bool beside)
+{
+    if (beside == checkBeside)
+        return;
+    checkBeside = beside;
+    const GridCell check = beside ? CheckBeside : CheckBelow;
+    const GridCell spacer = beside ? SpacerBeside : SpacerBelow;
+    parameterGrid->removeWidget(testPanel);
+    parameterGrid->removeItem(bottomSpacer);
+    parameterGrid->addWidget(testPanel, check.row, check.column, check.rowSpan, check.columnSpan);
+    parameterGrid->addItem(bottomSpacer, spacer.row, spacer.column, spacer.rowSpan, spacer.columnSpan);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scrollArea && event->type() == QEvent::Resize)
+        placeStabilityCheck(checkFitsBeside(static_cast<QResizeEvent *>(event)->size()));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Tab follows the panels as they are read: the port row, the commands, the
+// radio panel with its channel row, the RS-485 column, the freeze protection
+// and the stability check. Each panel's controls come in the order they were
+// built; the channel buttons, built anew for every plan, take their place in
+// the radio panel each time.
+void MainWindow::orderTabs()
+{
+    QWidget *previous = nullptr;
+    for (QWidget *panel : std::initializer_list<QWidget *>{portPanel, keyPanel, radioPanel, rs485Panel, identPanel,
+                                                           freezePanel, testPanel}) {
+        for (QWidget *control : panel->findChildren<QWidget *>()) {
+            // A list's pop-up is a window of its own, outside the chain.
+            if (!(control->focusPolicy() & Qt::TabFocus) || control->focusProxy() || control->window() != this)
+                continue;
+            if (previous)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }
 
 namespace {
@@ -310,10 +451,15 @@ void MainWindow::buildMenus()
     menus->addButton(modem, tr("&DEFAULT"), button(keyPanel, "DEFAULT"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     modem->addSeparator();
     QPushButton *test = nullptr;
+    QPushButton *clean = nullptr;
     for (QPushButton *b : testPanel->findChildren<QPushButton *>())
-        if (b->isCheckable())
-            test = b;
+        (b->isCheckable() ? test : clean) = b;
     menus->addButton(modem, tr("Radio &stability check (TEST / STOP)"), test, QKeySequence(Qt::CTRL | Qt::Key_T));
+    menus->addButton(modem, tr("&Clear the stability check (CLEAN TEST)"), clean,
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    modem->addSeparator();
+    menus->addButton(modem, tr("&Freeze Protection settings"), button(keyPanel, "Freeze Protection"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *keys = help->addAction(tr("&Keyboard shortcuts"), this, &MainWindow::showShortcuts);
@@ -352,15 +498,19 @@ void MainWindow::showAbout()
 
 void MainWindow::showInfoWindow(const QString &name, const QString &title, const QString &text)
 {
-    // A window beside the main one, not a box that stops everything.
-    auto *info = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    // A window beside the main one, not a box that stops everything: shown
+    // without a modal loop, closed by its button or Esc.
+    auto *info = findChild<QDialog *>(name, Qt::FindDirectChildrenOnly);
     if (!info) {
-        info = new QWidget(this, Qt::Window);
+        info = new QDialog(this);
         info->setObjectName(name);
         auto *layout = new QVBoxLayout(info);
         auto *label = new QLabel(info);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, info);
+        connect(buttons, &QDialogButtonBox::rejected, info, &QDialog::reject);
+        layout->addWidget(buttons);
     }
     info->setWindowTitle(title);
     info->findChild<QLabel *>()->setText(text);
@@ -868,6 +1018,8 @@ void MainWindow::showChannels(const DerivedFigures &figures)
     if (labels != shownChannels) {
         radioPanel->setChannels(&labels);
         shownChannels = labels;
+        // New buttons come last in the Tab order until they are put in their place.
+        orderTabs();
     }
 }
 
@@ -1001,20 +1153,37 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
     const bool show = wasChecked == 0;
     if (show == freezePanel->isVisibleTo(this))
         return;
-    // At least the customary 75 px, more where this platform's fonts make the
-    // panel taller, so that it is in view without scrolling; it shrinks by
-    // what it grew.
-    if (show)
-        freezeGrowth = qMax(FreezePanelHeight, freezePanel->sizeHint().height());
-    const int h = height();
-    setFixedHeight(show ? h + freezeGrowth : h - freezeGrowth);
-    freezePanel->setVisible(show);
+    if (!show) {
+        freezePanel->hide();
+        resize(width(), height() - freezeGrowth);
+        freezeGrowth = 0;
+        return;
+    }
+    freezePanel->show();
+    growForFreezePanel();
     // Scrolled to once the window has its new height and the grid its new row.
-    if (show)
-        QTimer::singleShot(0, this, [this] {
-            scrollContent->layout()->activate();
-            scrollArea->ensureWidgetVisible(freezePanel, 0, 0);
-        });
+    QTimer::singleShot(0, this, [this] {
+        scrollContent->layout()->activate();
+        scrollArea->ensureWidgetVisible(freezePanel, 0, 0);
+    });
+}
+
+void MainWindow::growForFreezePanel()
+{
+    // At least the customary 75 px, more where this platform's fonts make the
+    // panel taller, so that it is in view without scrolling; but only as far
+    // as the screen allows, moving the window up first. What the screen does
+    // not give, the panels scroll.
+    const int wanted = qMax(FreezePanelHeight, freezePanel->sizeHint().height());
+    const QRect available = availableArea();
+    const QRect frame = frameGeometry();
+    const int grownFrame = qMin(frame.height() + wanted, available.height());
+    freezeGrowth = qMax(0, grownFrame - frame.height());
+    if (freezeGrowth == 0)
+        return;
+    const int top = qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - grownFrame));
+    resize(width(), height() + freezeGrowth);
+    move(frame.left(), top);
 }
 
 // ---------------------------------------------------------------- settings files

@@ -19,8 +19,10 @@
 
 class ConfigModel;
 class ParamTables;
+class QGridLayout;
 class QProgressBar;
 class QScrollArea;
+class QSpacerItem;
 class StatusLine;
 class CommandMenus;
 class QVBoxLayout;
@@ -72,14 +74,22 @@ public:
     // a device's with no device there.
     void startWithDefaults();
 
-    // The size that shows every panel without scroll bars.
+    // The size that shows every panel without scroll bars, as they stand now.
     QSize contentsSize() const;
+    // The size of a first start within `room` (the screen's available size
+    // less the window frame): every panel if it fits, else as much as fits,
+    // with the stability check under the panels where it does not fit beside them.
+    QSize firstStartSize(const QSize &room);
     // Puts the window where it was when it last closed, if that still fits a
     // screen; false on a first start.
     bool restorePlacement();
+    // Brings the window's frame inside the available area of its screen:
+    // smaller if need be, never larger, and moved no further than needed.
+    void keepWithinScreen();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // "Diz Конфигуратор v." and the version, the start of every title.
@@ -122,6 +132,13 @@ private:
     void buildPanels();
     void buildCommandArea();
     void buildParameterGrid();
+    // The window's place on screen and the order it is read in.
+    QRect availableArea() const;
+    bool checkFitsBeside(const QSize &areaSize) const;
+    void placeStabilityCheck(bool beside);
+    void scrollWholeWindow();
+    void growForFreezePanel();
+    void orderTabs();
     void connectPanels();
     void useFileDialogs();
 
@@ -185,6 +202,11 @@ private:
     W_ComPort *portPanel;
     QScrollArea *scrollArea;
     W_QWidget *scrollContent;
+    QGridLayout *parameterGrid;
+    QSpacerItem *bottomSpacer;
+    // The parameters' size with the stability check beside them, as built.
+    QSize besideContent;
+    bool checkBeside = true;
     W_QWidget *centralPanel;
     QVBoxLayout *mainLayout;
     W_Radio *radioPanel;

@@ -185,9 +185,11 @@ void TstMainWindow::panelsInPlace()
     auto *grid = qobject_cast<QGridLayout *>(scroll->widget()->layout());
     QVERIFY(grid);
     struct Cell { const char *panel; int row, column, rowSpan, columnSpan; };
+    // The window at its first size is narrower than the panels and the
+    // stability check side by side: the check stands under them.
     const Cell cells[] = {
         {"W_Radio", 2, 0, 2, 2}, {"W_Rs485", 2, 2, 1, 1}, {"W_Ident", 3, 2, 1, 1},
-        {"W_FreezProtection", 4, 0, 1, 4}, {"W_Test", 2, 3, 2, 1},
+        {"W_FreezProtection", 4, 0, 1, 4}, {"W_Test", 6, 0, 1, 3},
     };
     for (const Cell &cell : cells) {
         int found = -1;

@@ -327,8 +327,10 @@ void TstQWidget::buttonsReportCompletedClicks_data()
     QTest::newRow("W_Rb arrow key moves the check") << on(&Fixture::rbMinusOne, {"down"})
                                                     << QStringList{"int:Plain Title=0"}
                                                     << QStringList{"minus one=off", "nought=on"};
-    QTest::newRow("W_Rb arrow key from an unchecked button moves only the focus")
-        << on(&Fixture::rb200, {"down"}) << QStringList{} << QStringList{};
+    QTest::newRow("W_Rb arrow key from an unchecked button chooses the next")
+        << on(&Fixture::rb200, {"down"}) << QStringList{"text:Group=by text"} << QStringList{"by text=on"};
+    QTest::newRow("W_Rb arrow key past the group's end chooses nothing")
+        << on(&Fixture::rbNought, {"down"}) << QStringList{} << QStringList{};
 
     QTest::newRow("toggle press taken back") << on(&Fixture::toggle, {"taken back"}) << QStringList{}
                                              << QStringList{};

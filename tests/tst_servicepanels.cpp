@@ -169,8 +169,8 @@ void TstServicePanels::rs485RateGestures_data()
     QTest::newRow("arrows walk the column") << 0 << QStringList{"down", "down", "up"} << 0 << QList<int>{1, 2, 1}
                                             << 1;
     QTest::newRow("arrow up from the first rate") << 0 << QStringList{"up"} << 0 << QList<int>{} << 0;
-    QTest::newRow("arrow on an unchecked rate moves only the focus") << 3 << QStringList{"down"} << 5
-                                                                     << QList<int>{} << 3;
+    QTest::newRow("arrow on an unchecked rate chooses the next") << 3 << QStringList{"down"} << 5
+                                                                 << QList<int>{6} << 6;
 }
 
 void TstServicePanels::rs485RateGestures()

@@ -579,6 +579,14 @@ Qt %2 (собрано с %3)
         <source>Port %1 opens</source>
         <translation>Порт %1 открывается</translation>
     </message>
+    <message>
+        <source>&amp;Clear the stability check (CLEAN TEST)</source>
+        <translation>&amp;Очистить тест стабильности (ОЧИСТИТЬ ТЕСТ)</translation>
+    </message>
+    <message>
+        <source>&amp;Freeze Protection settings</source>
+        <translation>Настройки &amp;защиты от зависания</translation>
+    </message>
 </context>
 <context>
     <name>RadioDelay</name>

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -115,6 +116,38 @@ W_Rb::W_Rb(QWidget *parent, qint8 value, const QString &text)
     , m_valueText(text)
 {
     setText(text);
+}
+
+void W_Rb::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        break;
+    }
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) || !parentWidget()) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // The group's buttons in the order they stand in.
+    QList<W_Rb *> group;
+    for (W_Rb *rb : parentWidget()->findChildren<W_Rb *>(QString(), Qt::FindDirectChildrenOnly))
+        if (rb == this || (rb->isEnabled() && rb->isVisibleTo(parentWidget())))
+            group << rb;
+    event->accept();
+    W_Rb *next = group.value(group.indexOf(this) + step);
+    if (!next)
+        return;
+    next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    next->click();
 }
 
 W_QWidget::W_QWidget(QWidget *parent)

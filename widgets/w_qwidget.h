@@ -25,6 +25,11 @@ public:
     qint8 value() const { return m_value; }
     QString valueText() const { return m_valueText; }
 
+protected:
+    // The arrow keys choose the previous or next button of the group, as a
+    // click on it would; the group's ends stay where they are.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     qint8 m_value;
     QString m_valueText;

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -38,6 +39,10 @@ constexpr int PercentScale = 100;
 constexpr int LegendSwatchSize = 12;
 constexpr int LegendSpacing = 4;
 constexpr int LegendEntryGap = 12;
+
+// The rows as the settings store keeps them: ten addresses, ten ticks.
+const char *const AddressesKey = "StabilityCheck/Addresses";
+const char *const TickedKey = "StabilityCheck/Ticked";
 
 // What the colours of the strips mean, in the legend's order.
 const struct {
@@ -176,6 +181,16 @@ int W_Adres::adres() const
 bool W_Adres::isSelected() const
 {
     return select->isChecked();
+}
+
+void W_Adres::setAdres(int adres)
+{
+    address->setValue(adres);
+}
+
+void W_Adres::setSelected(bool on)
+{
+    select->setChecked(on);
 }
 
 void W_Adres::addRect()
@@ -440,6 +455,34 @@ void W_Test::errRect(const QByteArray &request)
     if (W_Adres *row = findAdres(request)) {
         qCDebug(lcPanels) << "no answer: address" << row->adres();
         row->markError();
+    }
+}
+
+void W_Test::rememberRows() const
+{
+    QVariantList addresses;
+    QVariantList ticked;
+    for (const W_Adres *row : rows) {
+        addresses << row->adres();
+        ticked << row->isSelected();
+    }
+    QSettings settings;
+    settings.setValue(QLatin1String(AddressesKey), addresses);
+    settings.setValue(QLatin1String(TickedKey), ticked);
+}
+
+void W_Test::restoreRows()
+{
+    // A row the store says nothing of, or nothing sensible, keeps its start-up state.
+    const QSettings settings;
+    const QVariantList addresses = settings.value(QLatin1String(AddressesKey)).toList();
+    const QVariantList ticked = settings.value(QLatin1String(TickedKey)).toList();
+    for (int i = 0; i < rows.size(); ++i) {
+        bool isNumber = false;
+        const int adres = addresses.value(i).toInt(&isNumber);
+        if (isNumber && adres >= ConfigRules::AddressRange.lowest && adres <= ConfigRules::AddressRange.highest)
+            rows.at(i)->setAdres(adres);
+        rows.at(i)->setSelected(ticked.value(i).toBool());
     }
 }
 

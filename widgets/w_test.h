@@ -33,6 +33,9 @@ public:
 
     int adres() const;
     bool isSelected() const;
+    // As the user would set them: the tick also unlocks the address.
+    void setAdres(int adres);
+    void setSelected(bool on);
 
     // Shifts the strip right (the oldest cell falls off) and adds a yellow cell.
     void addRect();
@@ -113,6 +116,11 @@ public:
     // ticked rows are polled, so an unticked one never takes a result.
     W_Adres *findAdres(const QByteArray &request) const;
     W_Adres *row(int i) const { return rows.at(i); }
+
+    // The rows' ticks and addresses, kept in the application's settings
+    // store from one run to the next.
+    void rememberRows() const;
+    void restoreRows();
 
 signals:
     void sgStartTest(QByteArray adreses);
