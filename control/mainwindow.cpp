@@ -602,6 +602,7 @@ void MainWindow::addCancelKey()
 {
     auto *cancel = new QAction(tr("Stop READ"), this);
     cancel->setObjectName(QStringLiteral("cancelRead"));
+    cancelReadAction = cancel;
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
     cancel->setShortcutContext(Qt::WindowShortcut);
     addAction(cancel);
@@ -743,6 +744,9 @@ void MainWindow::updateCommands()
     setCommandEnabled(keyPanel, QStringLiteral("WRITE"), writable,
                       !open ? ConnectFirstTip : (idle ? WriteWaitsTip : BusyTip));
     setCommandEnabled(keyPanel, QStringLiteral("DEFAULT"), idle, BusyTip);
+    // Esc belongs to the window's other uses (closing the shortcuts window) unless a READ runs.
+    if (cancelReadAction)
+        cancelReadAction->setEnabled(sequenceRunning && runningSequence == Exchange::Sequence::Read);
     setCommandEnabled(portPanel, QStringLiteral("Open Settings"), idle, BusyTip);
     // A READ cut short takes nothing over; a WRITE would leave the modem half written.
     setCommandEnabled(portPanel, QStringLiteral("pbOpen"), !writeRunning(), DisconnectWaitsTip);

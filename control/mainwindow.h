@@ -18,6 +18,7 @@
 #include <vector>
 
 class ConfigModel;
+class QAction;
 class ParamTables;
 class QGridLayout;
 class QProgressBar;
@@ -175,6 +176,7 @@ private:
     static QString unansweredNames(const Exchange::Outcome &outcome);
     // Esc: stops a READ under way.
     void addCancelKey();
+    QAction *cancelReadAction = nullptr;
     void cancelRead();
     void updateCommands();
     bool writeRunning() const;

@@ -461,6 +461,14 @@ Qt %2 (собрано с %3)
         <source>READ stopped: nothing was taken over, the window shows what it showed before</source>
         <translation>ЧТЕНИЕ остановлено: в окно ничего не перенесено, оно показывает то же, что и прежде</translation>
     </message>
+    <message>
+        <source>&amp;Clear the stability check (CLEAN TEST)</source>
+        <translation>&amp;Очистить тест стабильности (ОЧИСТИТЬ ТЕСТ)</translation>
+    </message>
+    <message>
+        <source>&amp;Freeze Protection settings</source>
+        <translation>Настройки &amp;защиты от зависания</translation>
+    </message>
 </context>
 <context>
     <name>NumberTexts</name>
@@ -578,14 +586,6 @@ Qt %2 (собрано с %3)
     <message>
         <source>Port %1 opens</source>
         <translation>Порт %1 открывается</translation>
-    </message>
-    <message>
-        <source>&amp;Clear the stability check (CLEAN TEST)</source>
-        <translation>&amp;Очистить тест стабильности (ОЧИСТИТЬ ТЕСТ)</translation>
-    </message>
-    <message>
-        <source>&amp;Freeze Protection settings</source>
-        <translation>Настройки &amp;защиты от зависания</translation>
     </message>
 </context>
 <context>
