@@ -65,6 +65,9 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     portList->setObjectName(PortNameKey);
     portSummary->setObjectName(QStringLiteral("portSummary"));
     portSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Shown once a listing names the chosen adapter; an empty label would
+    // take room until the first listing arrives.
+    portSummary->setVisible(false);
     openButton->setObjectName(QStringLiteral("pbOpen"));
     auto *openSettings = new QPushButton(tr("Open Settings"));
     openSettings->setObjectName(QStringLiteral("Open Settings"));
