@@ -1,8 +1,12 @@
 #include "control/mainwindow.h"
 
 #include "control/commandmenus.h"
+#include "control/edithistory.h"
+#include "control/unwrittenchanges.h"
+#include "control/unwrittenmark.h"
 #include "control/statusline.h"
 #include "link/writereadback.h"
+#include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
 #include "model/logging.h"
@@ -53,6 +57,9 @@ namespace {
 
 constexpr int FreezePanelHeight = 75;
 
+// Where the title shows that closing would lose changes.
+const char *const ModifiedMarker = "[*]";
+
 // Why WRITE waits, while it does.
 const char *const WriteWaitsTip = QT_TRANSLATE_NOOP("MainWindow", "WRITE sends only a configuration you have seen for this modem: "
                                   "READ it, open a settings file or press DEFAULT first.");
@@ -88,16 +95,26 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     , model(sharedModel)
     , tables(ParamTables::instance())
 {
-    setWindowTitle(titleText());
+    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
     identCode.fill(0);
     buildPanels();
-    for (const FieldBinding &field : FieldBindings::all())
+    for (const FieldBinding &field : FieldBindings::all()) {
         fieldControls.push_back(DeviceMark::controlsNamed(panelOf(field), QLatin1String(field.name)));
+        if (field.isShown())
+            for (QWidget *control : fieldControls.back())
+                UnwrittenMark::prepare(control);
+    }
     status = new StatusLine(statusBar());
+    unwritten = new UnwrittenChanges(statusBar());
+    history = new EditHistory([this](const QByteArray &image, const QString &text,
+                                     bool undone) { showStep(image, text, undone); },
+                              [this] { return refuseEditWhileBusy(QStringLiteral("undo")); }, this);
     connectPanels();
     useFileDialogs();
+    useCloseQuestion();
     buildMenus();
     takeRangeSettings();
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Start);
     refreshAll();
     updateCommands();
 
@@ -109,6 +126,18 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     marker.close();
 
     resize(minimumSizeHint());
+}
+
+MainWindow::~MainWindow() = default;
+
+const ConfigModel &MainWindow::baseline() const
+{
+    return unwritten->baseline();
+}
+
+QStringList MainWindow::unwrittenChanges() const
+{
+    return unwritten->changes();
 }
 
 void MainWindow::buildPanels()
@@ -217,6 +246,17 @@ void MainWindow::connectPanels()
     connect(testPanel, &W_Test::sgStopTest, this, [this] { emit sgStopTest(); });
 }
 
+void MainWindow::useCloseQuestion()
+{
+    closeQuestion = [](QWidget *parentWidget, const QString &question, const QString &details,
+                       QMessageBox::StandardButtons buttons) {
+        QMessageBox box(QMessageBox::Warning, titleText(), question, buttons, parentWidget);
+        box.setInformativeText(details);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return QMessageBox::StandardButton(box.exec());
+    };
+}
+
 void MainWindow::useFileDialogs()
 {
     fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
@@ -259,10 +299,36 @@ void MainWindow::closeEvent(QCloseEvent *event)
         closeAfterWrite = true;
         return;
     }
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     QSettings settings;
     settings.setValue(QLatin1String(GeometryKey), saveGeometry());
     settings.setValue(QLatin1String(WindowStateKey), saveState());
     QMainWindow::closeEvent(event);
+}
+
+// Closing with changes neither written nor saved asks first: they would be lost.
+bool MainWindow::mayClose()
+{
+    if (!unwritten->wouldLose(*model))
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Discard | QMessageBox::Cancel;
+    if (unwritten->keptInFile())
+        buttons |= QMessageBox::Save;
+    const QStringList &changes = unwritten->changes();
+    const int count = int(changes.size());
+    const QString question = count == 1 ? tr("Close and lose 1 change not written to the modem?")
+                                        : tr("Close and lose %n changes not written to the modem?", "", count);
+    switch (closeQuestion(this, question, changes.join(QLatin1Char('\n')), buttons)) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        return saveSettings();
+    default:
+        return false;
+    }
 }
 
 QSize MainWindow::contentsSize() const
@@ -299,6 +365,16 @@ void MainWindow::buildMenus()
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(standardOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QAction *undo = history->undoAction();
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = history->redoAction();
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction *step : {undo, redo}) {
+        step->setShortcutContext(Qt::WindowShortcut);
+        edit->addAction(step);
+    }
 
     QMenu *modem = menuBar()->addMenu(tr("&Modem"));
     menus->addButton(modem, tr("Connect"), button(portPanel, "pbOpen"), QKeySequence(Qt::Key_F2), true);
@@ -375,7 +451,7 @@ void MainWindow::openPort(int val)
         status->warn(tr("Not disconnected: wait until the running WRITE has ended"));
         return;
     }
-    setWindowTitle(titleText());
+    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
     const bool wasOpen = portPanel->isConnected();
     const QString port = portPanel->currentPortName();
     connecting = !wasOpen;
@@ -407,6 +483,9 @@ void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
 {
     sequenceRunning = true;
     runningSequence = sequence;
+    // WRITE sends the configuration as it stands now; no edit comes in between.
+    if (sequence == Exchange::Sequence::Write)
+        writing = model->image();
     updateCommands();
 }
 
@@ -461,6 +540,9 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
         model->takeSettings(read.settings);
         model->takeRadioSetup(read.radioSetup);
         model->takeFs(read.fs);
+        // What the modem holds now, and a history that starts from it.
+        unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Modem);
+        history->clear();
         refreshAll();
         configurationSeen = true;
     }
@@ -510,15 +592,21 @@ void MainWindow::finishWrite(const Exchange::Outcome &outcome)
         return;
     }
     // What the modem reports back, against what was sent; the window's model is not touched.
-    if (outcome.readBack.verdict == WriteReadBack::Verdict::Verified)
-        status->say(outcome.readBack.text);
-    else
+    if (outcome.readBack.verdict != WriteReadBack::Verdict::Verified) {
         status->warn(outcome.readBack.text);
+        return;
+    }
+    status->say(outcome.readBack.text);
+    // The modem holds what was written, whatever was undone since.
+    unwritten->setBaseline(writing, UnwrittenChanges::Source::Modem);
+    showUnwritten();
 }
 
 void MainWindow::startWithDefaults()
 {
     restoreDefaults();
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Start);
+    showUnwritten();
 }
 
 QString MainWindow::titleText()
@@ -635,6 +723,7 @@ void MainWindow::commandDefault(int)
     if (sequenceRunning)
         return;
     restoreDefaults();
+    stepText = tr("DEFAULT");
     status->say(tr("Default configuration shown \u2014 WRITE sends it to the modem"));
     configurationSeen = true;
     updateCommands();
@@ -664,6 +753,9 @@ void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
         return;
     // What a block brings is shown for one reading of the range file.
     takeRangeSettings();
+    // The modem holds what it reports.
+    if (val.size() == 1)
+        unwritten->takeModemBlock(type, val.first());
     switch (type) {
     case TypeParser::ReadSettings:
         applySettingsBlock(val);
@@ -698,7 +790,8 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
     if (!identity.takeFirmware(val))
         return;
     // The modem's own firmware; the radio module's is in the radio panel.
-    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware));
+    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware)
+                   + QLatin1String(ModifiedMarker));
 }
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
@@ -763,6 +856,39 @@ void MainWindow::refreshAll()
         radioPanel->setPercent(quint8(*figures.distancePercent));
     showIdentCode(figures.identCode);
     --refreshDepth;
+    showUnwritten();
+}
+
+void MainWindow::showUnwritten()
+{
+    unwritten->update(*model);
+    setWindowModified(unwritten->wouldLose(*model));
+    markChangedControls();
+}
+
+// A control is marked when what it shows of the model differs from what it
+// would show of the baseline: its value, or the value it cannot show.
+void MainWindow::markChangedControls()
+{
+    const bool same = unwritten->changes().isEmpty();
+    std::optional<DerivedFigures> now;
+    std::optional<DerivedFigures> then;
+    if (!same) {
+        now = DerivedFigures::of(range, *model);
+        then = DerivedFigures::of(range, unwritten->baseline());
+    }
+    for (const FieldBinding &field : FieldBindings::all()) {
+        if (!field.isShown())
+            continue;
+        bool changed = false;
+        if (!same) {
+            const FieldView shown{*model, *now};
+            const FieldView held{unwritten->baseline(), *then};
+            changed = field.shown(shown) != field.shown(held) || field.deviceText(shown) != field.deviceText(held);
+        }
+        for (QWidget *control : controlsOf(field))
+            UnwrittenMark::set(control, changed);
+    }
 }
 
 void MainWindow::showField(const FieldBinding &field, const FieldView &view)
@@ -845,7 +971,7 @@ void MainWindow::slValueChange(QString name, int val)
         return; // a refresh only shows the model
     // The edit, what it derives and the refresh after it see one range file.
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     const bool commanded = runCommands(name, val);
     const bool edited = editFields(name, FieldBinding::Report::Int,
                                    [this, val](const FieldBinding &field) { (rules.*field.intEdit)(val); });
@@ -912,7 +1038,41 @@ void MainWindow::finishEdit()
         afterEdit = true;
         refreshAll();
         afterEdit = false;
+        recordStep();
     }
+}
+
+void MainWindow::beginAction()
+{
+    if (editDepth++ > 0)
+        return;
+    actionBefore = model->image();
+    stepText.clear();
+}
+
+void MainWindow::recordStep()
+{
+    const QByteArray after = model->image();
+    if (after != actionBefore) {
+        // A command names its step; an edit is named by what it changed first.
+        ConfigModel before;
+        before.setImage(actionBefore);
+        ConfigModel now;
+        now.setImage(after);
+        const QString text = stepText.isEmpty() ? fieldDifferences(before, now).value(0) : stepText;
+        history->record(text, actionBefore, after);
+    }
+    stepText.clear();
+}
+
+// Taking a step back or again shows that configuration, as an opened file
+// does: nothing is derived and nothing goes to the modem.
+void MainWindow::showStep(const QByteArray &image, const QString &text, bool undone)
+{
+    takeRangeSettings();
+    model->setImage(image);
+    refreshAll();
+    status->note(undone ? tr("Undone: %1").arg(text) : tr("Redone: %1").arg(text));
 }
 
 void MainWindow::slValueChange(QString name, double val)
@@ -924,7 +1084,7 @@ void MainWindow::slValueChange(QString name, double val)
         return;
     }
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     const bool edited = editFields(name, FieldBinding::Report::Double, [this, val](const FieldBinding &field) {
         (rules.*field.doubleEdit)(val);
         // Both boxes hold the index the deviation was derived from, and so does the code.
@@ -946,7 +1106,7 @@ void MainWindow::slTextChange(QString name, QString val)
     if (!editsField(name, FieldBinding::Report::Text))
         return;
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     editFields(name, FieldBinding::Report::Text,
                [this, &val](const FieldBinding &field) { (rules.*field.textEdit)(val); });
     finishEdit();
@@ -977,18 +1137,22 @@ void MainWindow::toggleFreezeProtection(int wasChecked)
 
 // ---------------------------------------------------------------- settings files
 
-void MainWindow::saveSettings()
+bool MainWindow::saveSettings()
 {
     const QString chosen = fileNamePrompt(this, true);
     if (chosen.isEmpty())
-        return;
+        return false;
     // The Open dialog lists only .diz files, so a bare name gets the suffix.
     const QString fileName = SettingsFile::withSuffix(chosen);
     const SettingsFile::SaveResult saved = SettingsFile::save(fileName, model->image());
-    if (saved.ok)
-        status->say(tr("Saved settings to %1").arg(QDir::toNativeSeparators(fileName)));
-    else
+    if (!saved.ok) {
         status->warn(tr("Not saved: %1 (%2)").arg(QDir::toNativeSeparators(fileName), saved.reason));
+        return false;
+    }
+    status->say(tr("Saved settings to %1").arg(QDir::toNativeSeparators(fileName)));
+    unwritten->savedToFile(model->image());
+    showUnwritten();
+    return true;
 }
 
 void MainWindow::openSettings()
@@ -1006,6 +1170,8 @@ void MainWindow::openSettings()
     // The file's bytes go into the model as they are; showing them derives nothing.
     loaded.apply(model);
     configurationSeen = true;
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::File);
+    stepText = tr("Open Settings %1").arg(shown);
     refreshAll();
     updateCommands();
     if (loaded.ignoredBytes > 0)

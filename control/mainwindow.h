@@ -12,6 +12,7 @@
 
 #include <QByteArrayList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <functional>
@@ -23,6 +24,8 @@ class QProgressBar;
 class QScrollArea;
 class StatusLine;
 class CommandMenus;
+class EditHistory;
+class UnwrittenChanges;
 class QVBoxLayout;
 class W_ComPort;
 class W_FreezProtection;
@@ -53,10 +56,24 @@ public:
     // Asks the user for a settings file name; empty means cancelled.
     using FileNamePrompt = std::function<QString(QWidget *parent, bool forSaving)>;
 
+    // Asks whether to close with changes not written: `question` and the
+    // changes in `details`; answers Discard, Cancel or Save (when offered).
+    using CloseQuestion = std::function<QMessageBox::StandardButton(
+        QWidget *parent, const QString &question, const QString &details, QMessageBox::StandardButtons buttons)>;
+
     explicit MainWindow(ConfigModel *model, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Replaces the file dialogs, for running without a person at the screen.
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
+    // Replaces the question closing asks, likewise.
+    void setCloseQuestion(CloseQuestion question) { closeQuestion = std::move(question); }
+
+    // The configuration the modem is known to hold, which the marked controls
+    // and the status bar's count of changes not written are measured against.
+    const ConfigModel &baseline() const;
+    // The changes not written, in the user's words.
+    QStringList unwrittenChanges() const;
 
     const IdentCode &identificationCode() const { return identCode; }
     // What "diz.ini" said when the last user action (or READ) began, which
@@ -120,6 +137,8 @@ private:
     void buildParameterGrid();
     void connectPanels();
     void useFileDialogs();
+    void useCloseQuestion();
+    bool mayClose();
 
     // Applying what the modem reports.
     void applySettingsBlock(const QByteArrayList &val);
@@ -128,6 +147,15 @@ private:
     void applyFs(const QByteArrayList &val);
     void applyRfVersion(const QByteArrayList &val);
     void refreshAll();
+    // Marks the controls whose value differs from the baseline's and says
+    // how many changes are not written.
+    void showUnwritten();
+    void markChangedControls();
+    // An action (an edit with what it derives, DEFAULT, a file) begins and
+    // ends; its end records it as one step of the history.
+    void beginAction();
+    void recordStep();
+    void showStep(const QByteArray &image, const QString &text, bool undone);
     void showField(const FieldBinding &field, const FieldView &view);
     void showChannels(const DerivedFigures &figures);
     void showIdentCode(const IdentCode &code);
@@ -166,7 +194,7 @@ private:
     void toggleFreezeProtection(int wasChecked);
 
     void restoreDefaults();
-    void saveSettings();
+    bool saveSettings();
     void openSettings();
 
     int serialSpeed() const;
@@ -199,6 +227,15 @@ private:
     // build them once, so they are found once.
     std::vector<QList<QWidget *>> fieldControls;
     FileNamePrompt fileNamePrompt;
+    CloseQuestion closeQuestion;
+    UnwrittenChanges *unwritten = nullptr;
+    EditHistory *history = nullptr;
+    // The configuration when the running action began, and its step's name
+    // when a command names it.
+    QByteArray actionBefore;
+    QString stepText;
+    // What the running WRITE sends.
+    QByteArray writing;
 
     // Reports of controls set while showing the model are not edits.
     int refreshDepth = 0;

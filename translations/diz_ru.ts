@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>EditHistory</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+</context>
+<context>
     <name>Exchange</name>
     <message>
         <source>Port %1 was not found (unplugged?)</source>
@@ -269,6 +280,38 @@ Qt %2 (собрано с %3)
         <source>WRITE sent; not verified (the modem went away after acknowledging every write)</source>
         <translation>ЗАПИСЬ отправлена; не проверено (модем отключился, подтвердив все записи)</translation>
     </message>
+    <message>
+        <source>Close and lose 1 change not written to the modem?</source>
+        <translation>Закрыть и потерять 1 изменение, не записанное в модем?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Close and lose %n changes not written to the modem?</source>
+        <translation>
+            <numerusform>Закрыть и потерять %n изменение, не записанное в модем?</numerusform>
+            <numerusform>Закрыть и потерять %n изменения, не записанные в модем?</numerusform>
+            <numerusform>Закрыть и потерять %n изменений, не записанных в модем?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>DEFAULT</source>
+        <translation>ПО УМОЛЧАНИЮ</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Отменено: %1</translation>
+    </message>
+    <message>
+        <source>Redone: %1</source>
+        <translation>Повторено: %1</translation>
+    </message>
+    <message>
+        <source>Open Settings %1</source>
+        <translation>Открыть настройки %1</translation>
+    </message>
 </context>
 <context>
     <name>RadioDelay</name>
@@ -297,6 +340,36 @@ Follows the frame size, the serial speed and the quality.</source>
     <message>
         <source>%1 ms</source>
         <translation>%1 мс</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficTrace</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+</context>
+<context>
+    <name>UnwrittenChanges</name>
+    <message>
+        <source>bytes of the radio blocks that no control shows</source>
+        <translation>байты радиоблоков, которые не показывает ни один элемент</translation>
+    </message>
+    <message>
+        <source>1 change not written</source>
+        <translation>1 изменение не записано</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes not written</source>
+        <translation>
+            <numerusform>%n изменение не записано</numerusform>
+            <numerusform>%n изменения не записаны</numerusform>
+            <numerusform>%n изменений не записано</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -973,17 +1046,6 @@ Needs the port open and no READ or WRITE running.</source>
     <message>
         <source>Tracing stopped: %1 could not be written (%2)</source>
         <translation>Трассировка остановлена: не удалось записать в %1 (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>TrafficTrace</name>
-    <message>
-        <source>it is a folder</source>
-        <translation>это папка</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>это не обычный файл</translation>
     </message>
 </context>
 </TS>
