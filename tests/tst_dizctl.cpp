@@ -825,8 +825,8 @@ void TstDizctl::verifyMismatch()
     QVERIFY2(run.err.contains(QStringLiteral("%1: WRITE complete, but the modem reports different: ")
                                   .arg(modem.pty.slavePath())),
              qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("serial speed 38400 bps \u2192 9600 bps")));
-    QVERIFY(run.err.contains(QStringLiteral("deviation 10000 Hz \u2192 25000 Hz")));
+    QVERIFY(run.err.contains(QStringLiteral("serial speed 38400 \u2192 9600 bps")));
+    QVERIFY(run.err.contains(QStringLiteral("deviation 10000 \u2192 25000 Hz")));
     // The fake modem got the file's blocks.
     QVERIFY(modem.pty.received().contains(QByteArray::fromHex("0118") + written.settingsBlock()));
 }
@@ -1059,8 +1059,8 @@ void TstDizctl::setDerivesAsTheWindow()
     const Run run = dizctl({"set", defaults, "radio-rate=19200", "-o", out, "--json"});
     QCOMPARE(run.exit, int(Ok));
     const QStringList changed = jsonLine(run.out).value("changed").toVariant().toStringList();
-    QCOMPARE(changed, (QStringList{"radio rate 24660 bit/s \u2192 19200 bit/s", "radio rate word 16161 \u2192 12583",
-                                   "deviation 12250 Hz \u2192 9500 Hz", "RX filter 0x23 \u2192 0x20"}));
+    QCOMPARE(changed, (QStringList{"radio rate 24660 \u2192 19200 bit/s", "deviation 12250 \u2192 9500 Hz",
+                                   "RX filter 78 \u2192 39 kHz"}));
     const QJsonObject shown = jsonLine(dizctl({"show", "--json", out}).out);
     QCOMPARE(shown.value("radio_rate").toInt(), 19200);
     QCOMPARE(shown.value("deviation_hz").toInt(), 9500);

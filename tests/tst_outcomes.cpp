@@ -230,7 +230,7 @@ void TstOutcomes::modemStoringSomethingElse()
     QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
     QVERIFY2(app.statusText().startsWith(QStringLiteral("WRITE complete, but the modem reports different: ")),
              qPrintable(app.statusText()));
-    QVERIFY(app.statusText().contains(QStringLiteral("parity 2 \u2192 1")));
+    QVERIFY(app.statusText().contains(QStringLiteral("parity odd (8-bit data, odd parity) \u2192 even (8-bit data, even parity)")));
     QVERIFY(isWarning(app));
     // The read-back is not taken over: the window still shows what the user meant.
     QCOMPARE(app.model(), edited);

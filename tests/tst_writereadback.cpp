@@ -71,7 +71,8 @@ void TstWriteReadBack::differences_data()
     QTest::newRow("named field and its bytes")
         << QVector<ByteChange>{{T::ReadSettings, ConfigModel::ParityOffset, 0x01}, {T::ReadRadioSetup, 16, 0x0E},
                                {T::ReadPropTx, 12, 0x01}}
-        << QStringList{QString::fromUtf8("parity 0 → 1"), QString::fromUtf8("transmit block: byte 12 differs (0x00 → 0x01)")};
+        << QStringList{QString::fromUtf8("parity none (8-bit data, no parity) → even (8-bit data, even parity)"),
+                       QString::fromUtf8("transmit block: byte 12 differs (0x00 → 0x01)")};
 }
 
 void TstWriteReadBack::differences()

@@ -2,6 +2,177 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ConfigFields</name>
+    <message>
+        <source>device settings</source>
+        <translation>настройки модема</translation>
+    </message>
+    <message>
+        <source>radio setup block</source>
+        <translation>блок настройки радио</translation>
+    </message>
+    <message>
+        <source>frequency block</source>
+        <translation>блок частоты</translation>
+    </message>
+    <message>
+        <source>transmit block</source>
+        <translation>блок передачи</translation>
+    </message>
+    <message>
+        <source>receive block</source>
+        <translation>блок приёма</translation>
+    </message>
+    <message>
+        <source>serial speed</source>
+        <translation>скорость порта</translation>
+    </message>
+    <message>
+        <source>parity</source>
+        <translation>чётность</translation>
+    </message>
+    <message>
+        <source>stop bits</source>
+        <translation>стоповые биты</translation>
+    </message>
+    <message>
+        <source>delay Tx-Rx</source>
+        <translation>задержка Tx-Rx</translation>
+    </message>
+    <message>
+        <source>serial timeout</source>
+        <translation>тайм-аут порта</translation>
+    </message>
+    <message>
+        <source>frame size</source>
+        <translation>размер кадра</translation>
+    </message>
+    <message>
+        <source>test address</source>
+        <translation>тестовый адрес</translation>
+    </message>
+    <message>
+        <source>watchdog</source>
+        <translation>сторожевой таймер</translation>
+    </message>
+    <message>
+        <source>reset delay</source>
+        <translation>задержка сброса</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>radio rate</source>
+        <translation>скорость радио</translation>
+    </message>
+    <message>
+        <source>rate prescaler</source>
+        <translation>предделитель скорости</translation>
+    </message>
+    <message>
+        <source>deviation</source>
+        <translation>девиация</translation>
+    </message>
+    <message>
+        <source>modulation type</source>
+        <translation>тип модуляции</translation>
+    </message>
+    <message>
+        <source>modulation index</source>
+        <translation>индекс модуляции</translation>
+    </message>
+    <message>
+        <source>RX filter</source>
+        <translation>фильтр приёма</translation>
+    </message>
+    <message>
+        <source>power</source>
+        <translation>мощность</translation>
+    </message>
+    <message>
+        <source>preamble</source>
+        <translation>преамбула</translation>
+    </message>
+    <message>
+        <source>sync bits</source>
+        <translation>биты синхронизации</translation>
+    </message>
+    <message>
+        <source>transmit sync word</source>
+        <translation>слово синхронизации передачи</translation>
+    </message>
+    <message>
+        <source>receive sync word</source>
+        <translation>слово синхронизации приёма</translation>
+    </message>
+    <message>
+        <source>link: these two will not hear each other</source>
+        <translation>связь: эти два модема не услышат друг друга</translation>
+    </message>
+    <message>
+        <source>device value %1</source>
+        <translation>значение модема %1</translation>
+    </message>
+    <message>
+        <source>%1 bps</source>
+        <translation>%1 бит/с</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 мс</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>вкл.</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выкл.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 bit/s</source>
+        <translation>%1 бит/с</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Гц</translation>
+    </message>
+    <message>
+        <source>none (rate 0)</source>
+        <translation>нет (скорость 0)</translation>
+    </message>
+    <message>
+        <source>%1 (the window offers %2 to %3)</source>
+        <translation>%1 (окно предлагает от %2 до %3)</translation>
+    </message>
+    <message>
+        <source>code %1 (no power of the table)</source>
+        <translation>код %1 (нет в таблице мощностей)</translation>
+    </message>
+    <message>
+        <source>%1 dBm</source>
+        <translation>%1 дБм</translation>
+    </message>
+    <message>
+        <source>%1 byte %2</source>
+        <translation>%1, байт %2</translation>
+    </message>
+    <message>
+        <source>%1: byte %2 differs (%3 → %4)</source>
+        <translation>%1: отличается байт %2 (%3 → %4)</translation>
+    </message>
+</context>
+<context>
     <name>DeviceMark</name>
     <message>
         <source>device</source>

@@ -1,8 +1,8 @@
 #include "dizctl.h"
 
 #include "commandline.h"
-#include "configreport.h"
-#include "namededits.h"
+#include "model/configreport.h"
+#include "model/namededits.h"
 #include "portbatch.h"
 
 #include "link/portlist.h"

@@ -10,10 +10,10 @@
 class ConfigModel;
 struct RangeSettings;
 
-// A configuration in the user's terms: every field the configurator shows,
-// then the figures it derives (average rate, frame time, signal band,
-// distance, channel plan, identification code), as aligned lines for people
-// or as one JSON object. The figures follow what the range file said.
+// A configuration in the user's terms, as 'dizctl show' prints it: every
+// field of the table (model/configfields.h), then the figures it derives
+// (average rate, frame time, signal band, distance, channel plan,
+// identification code), as aligned lines for people or as one JSON object. The figures follow what the range file said.
 class ConfigReport
 {
 public:
@@ -32,9 +32,7 @@ public:
 
 private:
     void add(const char *key, const char *label, const QString &text, const QJsonValue &value);
-    void addDeviceSettings(const ConfigModel &model);
-    void addRadio(const RangeSettings &range, const ConfigModel &model);
-    void addModulationIndex(double index);
+    void addFields(const RangeSettings &range, const ConfigModel &model);
     void addDerived(const RangeSettings &range, const ConfigModel &model);
 
     QList<Row> table;

@@ -21,6 +21,8 @@ public:
     // Applies one "name=value". An unknown name or a value the field does not
     // offer changes nothing and is refused with what is allowed, in `error`.
     bool apply(const QString &assignment, QString *error);
+    // The same for a name and its value given apart.
+    bool set(const QString &name, const QString &value, QString *error);
 
     static QStringList names();
 

@@ -1,6 +1,6 @@
-#include "namededits.h"
+#include "model/namededits.h"
 
-#include "fieldterms.h"
+#include "model/fieldterms.h"
 
 #include "model/configmodel.h"
 #include "model/configrules.h"
@@ -358,17 +358,20 @@ QStringList NamedEdits::names()
 bool NamedEdits::apply(const QString &assignment, QString *error)
 {
     const int equals = assignment.indexOf(QLatin1Char('='));
-    const QString name = assignment.left(equals).trimmed();
     if (equals < 0) {
         *error = QStringLiteral("'%1' is no NAME=VALUE; the names are %2.").arg(assignment, joined(names()));
         return false;
     }
+    return set(assignment.left(equals).trimmed(), assignment.mid(equals + 1), error);
+}
+
+bool NamedEdits::set(const QString &name, const QString &value, QString *error)
+{
     const Field *field = find(name);
     if (!field) {
         *error = QStringLiteral("Unknown field '%1'; the names are %2.").arg(name, joined(names()));
         return false;
     }
-    const QString value = assignment.mid(equals + 1);
     if (!field->apply(value, model, rules)) {
         *error = QStringLiteral("%1 cannot be '%2'; it takes %3.").arg(name, value, field->allowed(*model, rules->rangeSettings()));
         return false;
