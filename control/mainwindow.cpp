@@ -1,11 +1,15 @@
 #include "control/mainwindow.h"
 
 #include "control/commandmenus.h"
+#include "control/comparedock.h"
+#include "control/settingsopener.h"
 #include "control/edithistory.h"
 #include "control/unwrittenchanges.h"
 #include "control/unwrittenmark.h"
 #include "control/statusline.h"
 #include "link/writereadback.h"
+#include "model/backupstore.h"
+#include "model/configdiff.h"
 #include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
@@ -35,6 +39,7 @@
 #include <QSettings>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -259,9 +264,9 @@ void MainWindow::useCloseQuestion()
 
 void MainWindow::useFileDialogs()
 {
-    fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
-        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), QString(),
-                           tr("Diz Files (*.diz)"));
+    fileNamePrompt = [this](QWidget *parentWidget, bool forSaving) {
+        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), promptFolder,
+                           forSaving ? tr("Diz Files (*.diz)") : tr("Diz Files (*.diz *.json)"));
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The dialog adds the suffix before it asks about overwriting, so it asks about the real file.
@@ -362,6 +367,10 @@ void MainWindow::buildMenus()
                      standardOr(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     menus->addButton(file, tr("&Save Settings…"), button(portPanel, "Save Settings"),
                      standardOr(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
+    file->addAction(tr("&Restore a Backup…"), this, &MainWindow::restoreBackup);
+    file->addSeparator();
+    file->addAction(tr("Compare with Settings &File…"), this, &MainWindow::compareWithFile);
+    file->addAction(tr("Compare with &Modem"), this, &MainWindow::compareWithModem);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(standardOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
@@ -471,6 +480,8 @@ void MainWindow::slPortOpen(bool open)
     portPanel->setConnected(open);
     // Whatever the panels show was not read from the modem behind this port.
     configurationSeen = false;
+    heldAtRead.clear();
+    comparingModem = false;
     if (!open) {
         if (wasOpen && !closingByUser && !status->isWarning())
             status->warn(tr("The modem on %1 went away (the port closed)").arg(portPanel->currentPortName()));
@@ -493,7 +504,9 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
 {
     sequenceRunning = false;
     const bool read = outcome.sequence == Exchange::Sequence::Read;
-    if (read)
+    if (read && comparingModem)
+        finishCompareRead(outcome);
+    else if (read)
         finishRead(outcome);
     else
         finishWrite(outcome);
@@ -542,6 +555,7 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
         model->takeFs(read.fs);
         // What the modem holds now, and a history that starts from it.
         unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Modem);
+        heldAtRead = model->image();
         history->clear();
         refreshAll();
         configurationSeen = true;
@@ -572,34 +586,86 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
 
 void MainWindow::finishWrite(const Exchange::Outcome &outcome)
 {
-    if (outcome.silent) {
-        status->warn(noAnswerText(outcome));
+    bool verified = false;
+    const QString text = writeOutcome(outcome, &verified);
+    if (!verified) {
+        status->warn(text);
         return;
     }
-    if (outcome.portLost) {
-        if (outcome.everyWriteAcknowledged())
-            status->warn(tr("WRITE sent; not verified (the modem went away after acknowledging every write)"));
-        else
-            status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
-                            "\u2014 WRITE again when it is back"));
-        return;
-    }
-    // Every write acknowledged and only read-back answers lost: written, not partial.
-    if (!outcome.complete() && !outcome.onlyReadBackUnanswered()) {
-        status->warn(tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
-                        "\u2014 WRITE again")
-                         .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome)));
-        return;
-    }
-    // What the modem reports back, against what was sent; the window's model is not touched.
-    if (outcome.readBack.verdict != WriteReadBack::Verdict::Verified) {
-        status->warn(outcome.readBack.text);
-        return;
-    }
-    status->say(outcome.readBack.text);
+    status->say(text);
     // The modem holds what was written, whatever was undone since.
+    heldAtRead = writing;
     unwritten->setBaseline(writing, UnwrittenChanges::Source::Modem);
     showUnwritten();
+}
+
+QString MainWindow::writeOutcome(const Exchange::Outcome &outcome, bool *verified) const
+{
+    *verified = false;
+    if (outcome.silent)
+        return noAnswerText(outcome);
+    if (outcome.portLost)
+        return outcome.everyWriteAcknowledged()
+                   ? tr("WRITE sent; not verified (the modem went away after acknowledging every write)")
+                   : tr("The modem went away during WRITE: it may hold a partial configuration "
+                        "\u2014 WRITE again when it is back");
+    // Every write acknowledged and only read-back answers lost: written, not partial.
+    if (!outcome.complete() && !outcome.onlyReadBackUnanswered())
+        return tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
+                  "\u2014 WRITE again")
+            .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome));
+    // What the modem reports back, against what was sent; the window's model is not touched.
+    *verified = outcome.readBack.verdict == WriteReadBack::Verdict::Verified;
+    return outcome.readBack.text;
+}
+
+// Before a WRITE replaces it, what the modem held is kept as a settings
+// file, named beside the WRITE's outcome; a backup that cannot be made is
+// said, and the WRITE goes on.
+void MainWindow::backUpModem()
+{
+    if (heldAtRead.isEmpty()) {
+        showBackup(tr("No backup: nothing was read from this modem since connecting"), QString(), true);
+        return;
+    }
+    ConfigModel held;
+    held.setImage(heldAtRead);
+    const BackupStore::Result kept = BackupStore(backupFolder).save(range, held, portPanel->currentPortName());
+    if (kept.ok) {
+        showBackup(tr("Backup: %1").arg(QFileInfo(kept.path).fileName()),
+                   tr("What the modem held before this WRITE: %1").arg(QDir::toNativeSeparators(kept.path)), false);
+        return;
+    }
+    showBackup(tr("No backup"), kept.reason, true);
+    status->warn(tr("No backup of the modem's configuration (%1); WRITE goes on").arg(kept.reason));
+}
+
+void MainWindow::showBackup(const QString &text, const QString &toolTip, bool failure)
+{
+    if (!backupLabel) {
+        backupLabel = new QLabel(statusBar());
+        backupLabel->setObjectName(QStringLiteral("backup"));
+        statusBar()->addPermanentWidget(backupLabel);
+    }
+    backupLabel->setText(text);
+    backupLabel->setToolTip(toolTip);
+    backupLabel->setStyleSheet(failure ? StatusLine::warningStyle() : QString());
+}
+
+void MainWindow::restoreBackup()
+{
+    if (refuseEditWhileBusy(QStringLiteral("restore a backup")))
+        return;
+    promptFolder = BackupStore(backupFolder).folder();
+    const QString fileName = fileNamePrompt(this, false);
+    promptFolder.clear();
+    if (fileName.isEmpty())
+        return;
+    // One step, as Open Settings is.
+    takeRangeSettings();
+    beginAction();
+    openSettingsFile(fileName);
+    finishEdit();
 }
 
 void MainWindow::startWithDefaults()
@@ -708,8 +774,10 @@ void MainWindow::slTimeOut(uchar, TypeParser typeParser, QByteArray request)
 // overtaken, and WRITE sends only a configuration the user has seen.
 void MainWindow::commandWrite(int)
 {
-    if (!sequenceRunning && configurationSeen && portPanel->isConnected())
-        emit sgWrite();
+    if (sequenceRunning || !configurationSeen || !portPanel->isConnected())
+        return;
+    backUpModem();
+    emit sgWrite();
 }
 
 void MainWindow::commandRead(int)
@@ -1158,30 +1226,104 @@ bool MainWindow::saveSettings()
 void MainWindow::openSettings()
 {
     const QString fileName = fileNamePrompt(this, false);
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        openSettingsFile(fileName);
+}
+
+void MainWindow::openSettingsFile(const QString &fileName)
+{
     const QString shown = QDir::toNativeSeparators(fileName);
-    const SettingsFile::LoadResult loaded = SettingsFile::load(fileName);
-    if (!loaded.ok) {
-        status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, loaded.reason));
+    takeRangeSettings();
+    const SettingsOpener::Opened opened = SettingsOpener::open(fileName, model->image(), range);
+    if (!opened.ok) {
+        status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, opened.reason));
         return;
     }
-    takeRangeSettings();
-    // The file's bytes go into the model as they are; showing them derives nothing.
-    loaded.apply(model);
+    // The file's configuration goes into the model as it is; showing it derives nothing.
+    model->setImage(opened.image);
     configurationSeen = true;
     unwritten->setBaseline(model->image(), UnwrittenChanges::Source::File);
     stepText = tr("Open Settings %1").arg(shown);
     refreshAll();
     updateCommands();
-    if (loaded.ignoredBytes > 0)
+    if (opened.ignoredBytes > 0)
         status->warn(
-            tr("Opened settings %1 (bytes past the settings ignored: %2)").arg(shown).arg(loaded.ignoredBytes));
-    else if (loaded.isComplete())
+            tr("Opened settings %1 (bytes past the settings ignored: %2)").arg(shown).arg(opened.ignoredBytes));
+    else if (opened.complete)
         status->say(tr("Opened settings %1").arg(shown));
     else
         status->warn(tr("Opened settings %1: it holds only %2; the rest is as it was")
-                         .arg(shown, loaded.blockNames.join(QStringLiteral(", "))));
+                         .arg(shown, opened.blockNames.join(QStringLiteral(", "))));
+}
+
+// ---------------------------------------------------------------- comparing
+
+void MainWindow::compareWithFile()
+{
+    const QString fileName = fileNamePrompt(this, false);
+    if (fileName.isEmpty())
+        return;
+    takeRangeSettings();
+    const SettingsOpener::Opened opened = SettingsOpener::open(fileName, model->image(), range);
+    if (!opened.ok) {
+        status->warn(tr("Not compared: %1 (%2)").arg(QDir::toNativeSeparators(fileName), opened.reason));
+        return;
+    }
+    ConfigModel other;
+    other.setImage(opened.image);
+    showComparison(other, tr("File"));
+}
+
+// A READ whose outcome is compared, not taken over: the panels and the
+// model stay as they are.
+void MainWindow::compareWithModem()
+{
+    if (!portPanel->isConnected()) {
+        status->warn(tr("Not compared: connect to the modem first"));
+        return;
+    }
+    if (sequenceRunning) {
+        status->warn(tr("Not compared: wait until the running READ or WRITE has ended"));
+        return;
+    }
+    comparingModem = true;
+    emit sgRead();
+    // Refused by the link: nothing started.
+    if (!sequenceRunning)
+        comparingModem = false;
+}
+
+void MainWindow::finishCompareRead(const Exchange::Outcome &outcome)
+{
+    comparingModem = false;
+    if (!outcome.read.hasConfiguration()) {
+        status->warn(outcome.silent ? tr("%1; nothing compared").arg(noAnswerText(outcome))
+                                    : tr("Not compared: the modem's configuration did not arrive whole"));
+        return;
+    }
+    ConfigModel modem;
+    modem.setImage(model->image());
+    modem.takeSettings(outcome.read.settings);
+    modem.takeRadioSetup(outcome.read.radioSetup);
+    modem.takeFs(outcome.read.fs);
+    showComparison(modem, tr("Modem"));
+}
+
+void MainWindow::showComparison(const ConfigModel &other, const QString &otherName)
+{
+    const ConfigDiff diff(*model, other, range);
+    if (!compareDock) {
+        compareDock = new CompareDock(this);
+        addDockWidget(Qt::RightDockWidgetArea, compareDock);
+    }
+    compareDock->showDiff(diff, otherName);
+    const int count = int(diff.rows().size());
+    if (count == 0)
+        status->say(CompareDock::countText(0));
+    else if (diff.linkBreaks())
+        status->warn(tr("Compared: %1 \u2014 %2").arg(CompareDock::countText(count), ConfigDiff::linkText()));
+    else
+        status->say(tr("Compared: %1").arg(CompareDock::countText(count)));
 }
 
 // ---------------------------------------------------------------- helpers

@@ -20,10 +20,12 @@
 
 class ConfigModel;
 class ParamTables;
+class QLabel;
 class QProgressBar;
 class QScrollArea;
 class StatusLine;
 class CommandMenus;
+class CompareDock;
 class EditHistory;
 class UnwrittenChanges;
 class QVBoxLayout;
@@ -68,6 +70,9 @@ public:
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
     // Replaces the question closing asks, likewise.
     void setCloseQuestion(CloseQuestion question) { closeQuestion = std::move(question); }
+    // Where the configuration a modem held is kept before each WRITE; empty:
+    // the application's data folder.
+    void setBackupFolder(const QString &folder) { backupFolder = folder; }
 
     // The configuration the modem is known to hold, which the marked controls
     // and the status bar's count of changes not written are measured against.
@@ -178,6 +183,16 @@ private:
     void sayRangeFileProblems();
     void finishRead(const Exchange::Outcome &outcome);
     void finishWrite(const Exchange::Outcome &outcome);
+    QString writeOutcome(const Exchange::Outcome &outcome, bool *verified) const;
+    // Keeps what the modem held before a WRITE replaces it.
+    void backUpModem();
+    void showBackup(const QString &text, const QString &toolTip, bool failure);
+    void restoreBackup();
+    // Comparing this window's configuration with a file's or the modem's.
+    void compareWithFile();
+    void compareWithModem();
+    void finishCompareRead(const Exchange::Outcome &outcome);
+    void showComparison(const ConfigModel &other, const QString &otherName);
     QString noAnswerText(const Exchange::Outcome &outcome) const;
     static QString unansweredNames(const Exchange::Outcome &outcome);
     void updateCommands();
@@ -196,6 +211,7 @@ private:
     void restoreDefaults();
     bool saveSettings();
     void openSettings();
+    void openSettingsFile(const QString &fileName);
 
     int serialSpeed() const;
 
@@ -236,6 +252,17 @@ private:
     QString stepText;
     // What the running WRITE sends.
     QByteArray writing;
+    // What the modem on the open port held when last read (or verified
+    // written): what a WRITE's backup keeps.
+    QByteArray heldAtRead;
+    // Beside the outcome: the backup the last WRITE made, or why none.
+    QLabel *backupLabel = nullptr;
+    QString backupFolder;
+    // The folder the next file dialog opens in; empty: the dialog's own choice.
+    QString promptFolder;
+    // The running READ compares and takes nothing over.
+    bool comparingModem = false;
+    CompareDock *compareDock = nullptr;
 
     // Reports of controls set while showing the model are not edits.
     int refreshDepth = 0;

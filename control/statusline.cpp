@@ -42,6 +42,11 @@ void StatusLine::note(const QString &text)
     remember(text, false);
 }
 
+QString StatusLine::warningStyle()
+{
+    return QLatin1String(WarningStyle);
+}
+
 QString StatusLine::text() const
 {
     return label->text();

@@ -27,6 +27,9 @@ public:
     // does not displace; then it only joins the history.
     void note(const QString &text);
 
+    // The look of a failure, for what is said beside the outcome too.
+    static QString warningStyle();
+
     QString text() const;
     bool isWarning() const { return warning; }
     QStringList history() const;

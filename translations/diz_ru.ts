@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CompareDock</name>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>No differences</source>
+        <translation>Различий нет</translation>
+    </message>
+    <message>
+        <source>1 difference</source>
+        <translation>1 различие</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n differences</source>
+        <translation>
+            <numerusform>%n различие</numerusform>
+            <numerusform>%n различия</numerusform>
+            <numerusform>%n различий</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Поле</translation>
+    </message>
+    <message>
+        <source>This window</source>
+        <translation>Это окно</translation>
+    </message>
+</context>
+<context>
     <name>ConfigFields</name>
     <message>
         <source>device settings</source>
@@ -482,6 +513,78 @@ Qt %2 (собрано с %3)
     <message>
         <source>Open Settings %1</source>
         <translation>Открыть настройки %1</translation>
+    </message>
+    <message>
+        <source>Diz Files (*.diz *.json)</source>
+        <translation>Файлы Diz (*.diz *.json)</translation>
+    </message>
+    <message>
+        <source>&amp;Restore a Backup…</source>
+        <translation>&amp;Восстановить из резервной копии…</translation>
+    </message>
+    <message>
+        <source>Compare with Settings &amp;File…</source>
+        <translation>Сравнить с &amp;файлом настроек…</translation>
+    </message>
+    <message>
+        <source>Compare with &amp;Modem</source>
+        <translation>Сравнить с &amp;модемом</translation>
+    </message>
+    <message>
+        <source>No backup: nothing was read from this modem since connecting</source>
+        <translation>Нет резервной копии: с момента подключения из этого модема ничего не прочитано</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>Резервная копия: %1</translation>
+    </message>
+    <message>
+        <source>What the modem held before this WRITE: %1</source>
+        <translation>Что хранил модем до этой ЗАПИСИ: %1</translation>
+    </message>
+    <message>
+        <source>No backup</source>
+        <translation>Нет резервной копии</translation>
+    </message>
+    <message>
+        <source>No backup of the modem&apos;s configuration (%1); WRITE goes on</source>
+        <translation>Резервная копия конфигурации модема не сохранена (%1); ЗАПИСЬ продолжается</translation>
+    </message>
+    <message>
+        <source>Not compared: %1 (%2)</source>
+        <translation>Не сравнено: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Not compared: connect to the modem first</source>
+        <translation>Не сравнено: сначала подключитесь к модему</translation>
+    </message>
+    <message>
+        <source>%1; nothing compared</source>
+        <translation>%1; ничего не сравнено</translation>
+    </message>
+    <message>
+        <source>Not compared: the modem&apos;s configuration did not arrive whole</source>
+        <translation>Не сравнено: конфигурация модема пришла не целиком</translation>
+    </message>
+    <message>
+        <source>Modem</source>
+        <translation>Модем</translation>
+    </message>
+    <message>
+        <source>Compared: %1 — %2</source>
+        <translation>Сравнено: %1 — %2</translation>
+    </message>
+    <message>
+        <source>Compared: %1</source>
+        <translation>Сравнено: %1</translation>
+    </message>
+    <message>
+        <source>Not compared: wait until the running READ or WRITE has ended</source>
+        <translation>Не сравнено: дождитесь, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ</translation>
     </message>
 </context>
 <context>
