@@ -131,6 +131,7 @@ private slots:
     void closingAsksOnlyWhenChangesWouldBeLost_data();
     void closingAsksOnlyWhenChangesWouldBeLost();
     void closingAfterAFailedWriteAsks();
+    void modemReportOutsideAReadIsNoChange();
     void editMenuAndShortcuts();
 
 private:
@@ -425,6 +426,30 @@ void TstUnwritten::editMenuAndShortcuts()
     QCOMPARE(model.parity(), ConfigModel().parity());
     QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QCOMPARE(int(model.parity()), 2);
+}
+
+// A block the modem reports outside a READ is what the modem holds: shown,
+// it is no change of the user's, while the user's own edit stays one.
+void TstUnwritten::modemReportOutsideAReadIsNoChange()
+{
+    TempWorkDir workDir;
+    ConfigModel model;
+    MainWindow window(&model);
+    window.startWithDefaults();
+    report(&window, QStringLiteral("Stop bit"), 1);
+    ConfigModel modem;
+    modem.setImage(model.image());
+    modem.setParity(2);
+    modem.setStopBit(0);
+    window.slSetSettings(TypeParser::ReadSettings, {modem.settingsBlock()});
+    QCOMPARE(int(model.parity()), 2);
+    QCOMPARE(int(model.stopBit()), 0);
+    QCOMPARE(markedNames(&window), QSet<QString>());
+    QCOMPARE(window.unwrittenChanges(), QStringList());
+    QVERIFY(!window.isWindowModified());
+
+    report(&window, QStringLiteral("Stop bit"), 1);
+    QCOMPARE(markedNames(&window), QSet<QString>{QStringLiteral("Stop bit")});
 }
 
 QTEST_MAIN(TstUnwritten)
