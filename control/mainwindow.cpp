@@ -1,9 +1,17 @@
 #include "control/mainwindow.h"
 
 #include "control/commandmenus.h"
+#include "control/comparedock.h"
+#include "control/settingsopener.h"
+#include "control/edithistory.h"
+#include "control/unwrittenchanges.h"
+#include "control/unwrittenmark.h"
 #include "control/statusline.h"
 #include "link/requestwords.h"
 #include "link/writereadback.h"
+#include "model/backupstore.h"
+#include "model/configdiff.h"
+#include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
 #include "model/logging.h"
@@ -59,6 +67,9 @@ namespace {
 
 constexpr int FreezePanelHeight = 75;
 
+// Where the title shows that closing would lose changes.
+const char *const ModifiedMarker = "[*]";
+
 // Why WRITE waits, while it does.
 const char *const WriteWaitsTip = QT_TRANSLATE_NOOP("MainWindow", "WRITE sends only a configuration you have seen for this modem: "
                                   "READ it, open a settings file or press DEFAULT first.");
@@ -94,17 +105,27 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     , model(sharedModel)
     , tables(ParamTables::instance())
 {
-    setWindowTitle(titleText());
+    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
     identCode.fill(0);
     buildPanels();
-    for (const FieldBinding &field : FieldBindings::all())
+    for (const FieldBinding &field : FieldBindings::all()) {
         fieldControls.push_back(DeviceMark::controlsNamed(panelOf(field), QLatin1String(field.name)));
+        if (field.isShown())
+            for (QWidget *control : fieldControls.back())
+                UnwrittenMark::prepare(control);
+    }
     status = new StatusLine(statusBar());
+    unwritten = new UnwrittenChanges(statusBar());
+    history = new EditHistory([this](const QByteArray &image, const QString &text,
+                                     bool undone) { showStep(image, text, undone); },
+                              [this] { return refuseEditWhileBusy(QStringLiteral("undo")); }, this);
     connectPanels();
     useFileDialogs();
+    useCloseQuestion();
     buildMenus();
     addCancelKey();
     takeRangeSettings();
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Start);
     refreshAll();
     updateCommands();
 
@@ -121,6 +142,18 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     scrollArea->installEventFilter(this);
     testPanel->restoreRows();
     resize(minimumSizeHint());
+}
+
+MainWindow::~MainWindow() = default;
+
+const ConfigModel &MainWindow::baseline() const
+{
+    return unwritten->baseline();
+}
+
+QStringList MainWindow::unwrittenChanges() const
+{
+    return unwritten->changes();
 }
 
 void MainWindow::buildPanels()
@@ -236,13 +269,27 @@ namespace {
 const char *const SettingsFolderKey = "SettingsFolder";
 } // namespace
 
+void MainWindow::useCloseQuestion()
+{
+    closeQuestion = [](QWidget *parentWidget, const QString &question, const QString &details,
+                       QMessageBox::StandardButtons buttons) {
+        QMessageBox box(QMessageBox::Warning, titleText(), question, buttons, parentWidget);
+        box.setInformativeText(details);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return QMessageBox::StandardButton(box.exec());
+    };
+}
+
 void MainWindow::useFileDialogs()
 {
-    fileNamePrompt = [](QWidget *parentWidget, bool forSaving) {
-        // Both dialogs start where the last one ended, this run or an earlier one.
+    fileNamePrompt = [this](QWidget *parentWidget, bool forSaving) {
+        // Both dialogs start where the last one ended, this run or an earlier one,
+        // unless the command names its own folder (the backups).
         QSettings settings;
-        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"),
-                           settings.value(QLatin1String(SettingsFolderKey)).toString(), tr("Diz Files (*.diz)"));
+        const bool ownFolder = !promptFolder.isEmpty();
+        const QString folder = ownFolder ? promptFolder : settings.value(QLatin1String(SettingsFolderKey)).toString();
+        QFileDialog dialog(parentWidget, forSaving ? tr("Save Settings") : tr("Open Settings"), folder,
+                           forSaving ? tr("Diz Files (*.diz)") : tr("Diz Files (*.diz *.json)"));
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The dialog adds the suffix before it asks about overwriting, so it asks about the real file.
@@ -250,7 +297,8 @@ void MainWindow::useFileDialogs()
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         const QString chosen = dialog.selectedFiles().value(0);
-        settings.setValue(QLatin1String(SettingsFolderKey), QFileInfo(chosen).absolutePath());
+        if (!ownFolder)
+            settings.setValue(QLatin1String(SettingsFolderKey), QFileInfo(chosen).absolutePath());
         return chosen;
     };
 }
@@ -294,11 +342,37 @@ void MainWindow::closeEvent(QCloseEvent *event)
         closeAfterWrite = true;
         return;
     }
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     QSettings settings;
     settings.setValue(QLatin1String(GeometryKey), saveGeometry());
     settings.setValue(QLatin1String(WindowStateKey), saveState());
     testPanel->rememberRows();
     QMainWindow::closeEvent(event);
+}
+
+// Closing with changes neither written nor saved asks first: they would be lost.
+bool MainWindow::mayClose()
+{
+    if (!unwritten->wouldLose(*model))
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Discard | QMessageBox::Cancel;
+    if (unwritten->keptInFile())
+        buttons |= QMessageBox::Save;
+    const QStringList &changes = unwritten->changes();
+    const int count = int(changes.size());
+    const QString question = count == 1 ? tr("Close and lose 1 change not written to the modem?")
+                                        : tr("Close and lose %n changes not written to the modem?", "", count);
+    switch (closeQuestion(this, question, changes.join(QLatin1Char('\n')), buttons)) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        return saveSettings();
+    default:
+        return false;
+    }
 }
 
 QSize MainWindow::contentsSize() const
@@ -439,9 +513,23 @@ void MainWindow::buildMenus()
                      standardOr(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     menus->addButton(file, tr("&Save Settings…"), button(portPanel, "Save Settings"),
                      standardOr(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
+    file->addAction(tr("&Restore a Backup…"), this, &MainWindow::restoreBackup);
+    file->addSeparator();
+    file->addAction(tr("Compare with Settings &File…"), this, &MainWindow::compareWithFile);
+    file->addAction(tr("Compare with &Modem"), this, &MainWindow::compareWithModem);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(standardOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QAction *undo = history->undoAction();
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = history->redoAction();
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction *step : {undo, redo}) {
+        step->setShortcutContext(Qt::WindowShortcut);
+        edit->addAction(step);
+    }
 
     QMenu *modem = menuBar()->addMenu(tr("&Modem"));
     menus->addButton(modem, tr("Connect"), button(portPanel, "pbOpen"), QKeySequence(Qt::Key_F2), true);
@@ -527,7 +615,7 @@ void MainWindow::openPort(int val)
         status->warn(tr("Not disconnected: wait until the running WRITE has ended"));
         return;
     }
-    setWindowTitle(titleText());
+    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
     const bool wasOpen = portPanel->isConnected();
     const QString port = portPanel->currentPortName();
     connecting = !wasOpen;
@@ -551,6 +639,8 @@ void MainWindow::slPortOpen(bool open)
     portPanel->setConnected(open);
     // Whatever the panels show was not read from the modem behind this port.
     configurationSeen = false;
+    heldAtRead.clear();
+    comparingModem = false;
     if (!open) {
         if (wasOpen && !closingByUser && !status->isWarning())
             status->warn(tr("The modem on %1 went away (the port closed)").arg(portPanel->currentPortName()));
@@ -563,6 +653,9 @@ void MainWindow::slSequenceStarted(Exchange::Sequence sequence)
 {
     sequenceRunning = true;
     runningSequence = sequence;
+    // WRITE sends the configuration as it stands now; no edit comes in between.
+    if (sequence == Exchange::Sequence::Write)
+        writing = model->image();
     updateCommands();
 }
 
@@ -570,7 +663,9 @@ void MainWindow::slSequenceFinished(Exchange::Outcome outcome)
 {
     sequenceRunning = false;
     const bool read = outcome.sequence == Exchange::Sequence::Read;
-    if (read)
+    if (read && comparingModem)
+        finishCompareRead(outcome);
+    else if (read)
         finishRead(outcome);
     else
         finishWrite(outcome);
@@ -652,6 +747,10 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
         model->takeSettings(read.settings);
         model->takeRadioSetup(read.radioSetup);
         model->takeFs(read.fs);
+        // What the modem holds now, and a history that starts from it.
+        unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Modem);
+        heldAtRead = model->image();
+        history->clear();
         refreshAll();
         configurationSeen = true;
     }
@@ -683,35 +782,95 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
 
 void MainWindow::finishWrite(const Exchange::Outcome &outcome)
 {
-    if (outcome.silent) {
-        status->warn(noAnswerText(outcome));
+    bool verified = false;
+    QStringList details;
+    const QString text = writeOutcome(outcome, &verified, &details);
+    if (!verified) {
+        status->warn(text, details);
         return;
     }
-    if (outcome.portLost) {
-        if (outcome.everyWriteAcknowledged())
-            status->warn(tr("WRITE sent; not verified (the modem went away after acknowledging every write)"));
-        else
-            status->warn(tr("The modem went away during WRITE: it may hold a partial configuration "
-                            "\u2014 WRITE again when it is back"));
-        return;
-    }
+    status->say(text);
+    // The modem holds what was written, whatever was undone since.
+    heldAtRead = writing;
+    unwritten->setBaseline(writing, UnwrittenChanges::Source::Modem);
+    showUnwritten();
+}
+
+QString MainWindow::writeOutcome(const Exchange::Outcome &outcome, bool *verified, QStringList *details) const
+{
+    *verified = false;
+    if (outcome.silent)
+        return noAnswerText(outcome);
+    if (outcome.portLost)
+        return outcome.everyWriteAcknowledged()
+                   ? tr("WRITE sent; not verified (the modem went away after acknowledging every write)")
+                   : tr("The modem went away during WRITE: it may hold a partial configuration "
+                        "\u2014 WRITE again when it is back");
     // Every write acknowledged and only read-back answers lost: written, not partial.
-    if (!outcome.complete() && !outcome.onlyReadBackUnanswered()) {
-        status->warn(tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
-                        "\u2014 WRITE again")
-                         .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome)));
+    if (!outcome.complete() && !outcome.onlyReadBackUnanswered())
+        return tr("WRITE incomplete (no answer to %1): the modem may hold a partial configuration "
+                  "\u2014 WRITE again")
+            .arg(outcome.cut ? tr("the rest, the port was closed") : unansweredNames(outcome));
+    // What the modem reports back, against what was sent; the window's model is not touched.
+    *verified = outcome.readBack.verdict == WriteReadBack::Verdict::Verified;
+    *details = outcome.readBack.details;
+    return outcome.readBack.summary;
+}
+
+// Before a WRITE replaces it, what the modem held is kept as a settings
+// file, named beside the WRITE's outcome; a backup that cannot be made is
+// said, and the WRITE goes on.
+void MainWindow::backUpModem()
+{
+    if (heldAtRead.isEmpty()) {
+        showBackup(tr("No backup: nothing was read from this modem since connecting"), QString(), true);
         return;
     }
-    // What the modem reports back, against what was sent; the window's model is not touched.
-    if (outcome.readBack.verdict == WriteReadBack::Verdict::Verified)
-        status->say(outcome.readBack.summary);
-    else
-        status->warn(outcome.readBack.summary, outcome.readBack.details);
+    ConfigModel held;
+    held.setImage(heldAtRead);
+    const BackupStore::Result kept = BackupStore(backupFolder).save(range, held, portPanel->currentPortName());
+    if (kept.ok) {
+        showBackup(tr("Backup: %1").arg(QFileInfo(kept.path).fileName()),
+                   tr("What the modem held before this WRITE: %1").arg(QDir::toNativeSeparators(kept.path)), false);
+        return;
+    }
+    showBackup(tr("No backup"), kept.reason, true);
+    status->warn(tr("No backup of the modem's configuration (%1); WRITE goes on").arg(kept.reason));
+}
+
+void MainWindow::showBackup(const QString &text, const QString &toolTip, bool failure)
+{
+    if (!backupLabel) {
+        backupLabel = new QLabel(statusBar());
+        backupLabel->setObjectName(QStringLiteral("backup"));
+        statusBar()->addPermanentWidget(backupLabel);
+    }
+    backupLabel->setText(text);
+    backupLabel->setToolTip(toolTip);
+    backupLabel->setStyleSheet(failure ? StatusLine::warningStyle() : QString());
+}
+
+void MainWindow::restoreBackup()
+{
+    if (refuseEditWhileBusy(QStringLiteral("restore a backup")))
+        return;
+    promptFolder = BackupStore(backupFolder).folder();
+    const QString fileName = fileNamePrompt(this, false);
+    promptFolder.clear();
+    if (fileName.isEmpty())
+        return;
+    // One step, as Open Settings is.
+    takeRangeSettings();
+    beginAction();
+    openSettingsFile(fileName);
+    finishEdit();
 }
 
 void MainWindow::startWithDefaults()
 {
     restoreDefaults();
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Start);
+    showUnwritten();
 }
 
 QString MainWindow::titleText()
@@ -816,8 +975,10 @@ void MainWindow::slTimeOut(uchar, TypeParser typeParser, QByteArray request)
 // overtaken, and WRITE sends only a configuration the user has seen.
 void MainWindow::commandWrite(int)
 {
-    if (!sequenceRunning && configurationSeen && portPanel->isConnected())
-        emit sgWrite();
+    if (sequenceRunning || !configurationSeen || !portPanel->isConnected())
+        return;
+    backUpModem();
+    emit sgWrite();
 }
 
 void MainWindow::commandRead(int)
@@ -831,6 +992,7 @@ void MainWindow::commandDefault(int)
     if (sequenceRunning)
         return;
     restoreDefaults();
+    stepText = tr("DEFAULT");
     status->say(tr("Default configuration shown \u2014 WRITE sends it to the modem"));
     configurationSeen = true;
     updateCommands();
@@ -860,6 +1022,9 @@ void MainWindow::slSetSettings(TypeParser type, QByteArrayList val)
         return;
     // What a block brings is shown for one reading of the range file.
     takeRangeSettings();
+    // The modem holds what it reports.
+    if (val.size() == 1)
+        unwritten->takeModemBlock(type, val.first());
     switch (type) {
     case TypeParser::ReadSettings:
         applySettingsBlock(val);
@@ -894,7 +1059,8 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
     if (!identity.takeFirmware(val))
         return;
     // The modem's own firmware; the radio module's is in the radio panel.
-    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware));
+    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware)
+                   + QLatin1String(ModifiedMarker));
 }
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
@@ -959,6 +1125,39 @@ void MainWindow::refreshAll()
         radioPanel->setPercent(quint8(*figures.distancePercent));
     showIdentCode(figures.identCode);
     --refreshDepth;
+    showUnwritten();
+}
+
+void MainWindow::showUnwritten()
+{
+    unwritten->update(*model);
+    setWindowModified(unwritten->wouldLose(*model));
+    markChangedControls();
+}
+
+// A control is marked when what it shows of the model differs from what it
+// would show of the baseline: its value, or the value it cannot show.
+void MainWindow::markChangedControls()
+{
+    const bool same = unwritten->changes().isEmpty();
+    std::optional<DerivedFigures> now;
+    std::optional<DerivedFigures> then;
+    if (!same) {
+        now = DerivedFigures::of(range, *model);
+        then = DerivedFigures::of(range, unwritten->baseline());
+    }
+    for (const FieldBinding &field : FieldBindings::all()) {
+        if (!field.isShown())
+            continue;
+        bool changed = false;
+        if (!same) {
+            const FieldView shown{*model, *now};
+            const FieldView held{unwritten->baseline(), *then};
+            changed = field.shown(shown) != field.shown(held) || field.deviceText(shown) != field.deviceText(held);
+        }
+        for (QWidget *control : controlsOf(field))
+            UnwrittenMark::set(control, changed);
+    }
 }
 
 void MainWindow::showField(const FieldBinding &field, const FieldView &view)
@@ -1043,7 +1242,7 @@ void MainWindow::slValueChange(QString name, int val)
         return; // a refresh only shows the model
     // The edit, what it derives and the refresh after it see one range file.
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     const bool commanded = runCommands(name, val);
     const bool edited = editFields(name, FieldBinding::Report::Int,
                                    [this, val](const FieldBinding &field) { (rules.*field.intEdit)(val); });
@@ -1110,7 +1309,41 @@ void MainWindow::finishEdit()
         afterEdit = true;
         refreshAll();
         afterEdit = false;
+        recordStep();
     }
+}
+
+void MainWindow::beginAction()
+{
+    if (editDepth++ > 0)
+        return;
+    actionBefore = model->image();
+    stepText.clear();
+}
+
+void MainWindow::recordStep()
+{
+    const QByteArray after = model->image();
+    if (after != actionBefore) {
+        // A command names its step; an edit is named by what it changed first.
+        ConfigModel before;
+        before.setImage(actionBefore);
+        ConfigModel now;
+        now.setImage(after);
+        const QString text = stepText.isEmpty() ? fieldDifferences(before, now).value(0) : stepText;
+        history->record(text, actionBefore, after);
+    }
+    stepText.clear();
+}
+
+// Taking a step back or again shows that configuration, as an opened file
+// does: nothing is derived and nothing goes to the modem.
+void MainWindow::showStep(const QByteArray &image, const QString &text, bool undone)
+{
+    takeRangeSettings();
+    model->setImage(image);
+    refreshAll();
+    status->note(undone ? tr("Undone: %1").arg(text) : tr("Redone: %1").arg(text));
 }
 
 void MainWindow::slValueChange(QString name, double val)
@@ -1122,7 +1355,7 @@ void MainWindow::slValueChange(QString name, double val)
         return;
     }
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     const bool edited = editFields(name, FieldBinding::Report::Double, [this, val](const FieldBinding &field) {
         (rules.*field.doubleEdit)(val);
         // Both boxes hold the index the deviation was derived from, and so does the code.
@@ -1144,7 +1377,7 @@ void MainWindow::slTextChange(QString name, QString val)
     if (!editsField(name, FieldBinding::Report::Text))
         return;
     takeRangeSettings();
-    ++editDepth;
+    beginAction();
     editFields(name, FieldBinding::Report::Text,
                [this, &val](const FieldBinding &field) { (rules.*field.textEdit)(val); });
     finishEdit();
@@ -1192,45 +1425,125 @@ void MainWindow::growForFreezePanel()
 
 // ---------------------------------------------------------------- settings files
 
-void MainWindow::saveSettings()
+bool MainWindow::saveSettings()
 {
     const QString chosen = fileNamePrompt(this, true);
     if (chosen.isEmpty())
-        return;
+        return false;
     // The Open dialog lists only .diz files, so a bare name gets the suffix.
     const QString fileName = SettingsFile::withSuffix(chosen);
     const SettingsFile::SaveResult saved = SettingsFile::save(fileName, model->image());
-    if (saved.ok)
-        status->say(tr("Saved settings to %1").arg(QDir::toNativeSeparators(fileName)));
-    else
+    if (!saved.ok) {
         status->warn(tr("Not saved: %1 (%2)").arg(QDir::toNativeSeparators(fileName), saved.reason));
+        return false;
+    }
+    status->say(tr("Saved settings to %1").arg(QDir::toNativeSeparators(fileName)));
+    unwritten->savedToFile(model->image());
+    showUnwritten();
+    return true;
 }
 
 void MainWindow::openSettings()
 {
     const QString fileName = fileNamePrompt(this, false);
-    if (fileName.isEmpty())
-        return;
+    if (!fileName.isEmpty())
+        openSettingsFile(fileName);
+}
+
+void MainWindow::openSettingsFile(const QString &fileName)
+{
     const QString shown = QDir::toNativeSeparators(fileName);
-    const SettingsFile::LoadResult loaded = SettingsFile::load(fileName);
-    if (!loaded.ok) {
-        status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, loaded.reason));
+    takeRangeSettings();
+    const SettingsOpener::Opened opened = SettingsOpener::open(fileName, model->image(), range);
+    if (!opened.ok) {
+        status->warn(tr("Not a settings file: %1 (%2); nothing changed").arg(shown, opened.reason));
         return;
     }
-    takeRangeSettings();
-    // The file's bytes go into the model as they are; showing them derives nothing.
-    loaded.apply(model);
+    // The file's configuration goes into the model as it is; showing it derives nothing.
+    model->setImage(opened.image);
     configurationSeen = true;
+    unwritten->setBaseline(model->image(), UnwrittenChanges::Source::File);
+    stepText = tr("Open Settings %1").arg(shown);
     refreshAll();
     updateCommands();
-    if (loaded.ignoredBytes > 0)
+    if (opened.ignoredBytes > 0)
         status->warn(
-            tr("Opened settings %1 (bytes past the settings ignored: %2)").arg(shown).arg(loaded.ignoredBytes));
-    else if (loaded.isComplete())
+            tr("Opened settings %1 (bytes past the settings ignored: %2)").arg(shown).arg(opened.ignoredBytes));
+    else if (opened.complete)
         status->say(tr("Opened settings %1").arg(shown));
     else
         status->warn(tr("Opened settings %1: it holds only %2; the rest is as it was")
-                         .arg(shown, loaded.blockNames.join(QStringLiteral(", "))));
+                         .arg(shown, opened.blockNames.join(QStringLiteral(", "))));
+}
+
+// ---------------------------------------------------------------- comparing
+
+void MainWindow::compareWithFile()
+{
+    const QString fileName = fileNamePrompt(this, false);
+    if (fileName.isEmpty())
+        return;
+    takeRangeSettings();
+    const SettingsOpener::Opened opened = SettingsOpener::open(fileName, model->image(), range);
+    if (!opened.ok) {
+        status->warn(tr("Not compared: %1 (%2)").arg(QDir::toNativeSeparators(fileName), opened.reason));
+        return;
+    }
+    ConfigModel other;
+    other.setImage(opened.image);
+    showComparison(other, tr("File"));
+}
+
+// A READ whose outcome is compared, not taken over: the panels and the
+// model stay as they are.
+void MainWindow::compareWithModem()
+{
+    if (!portPanel->isConnected()) {
+        status->warn(tr("Not compared: connect to the modem first"));
+        return;
+    }
+    if (sequenceRunning) {
+        status->warn(tr("Not compared: wait until the running READ or WRITE has ended"));
+        return;
+    }
+    comparingModem = true;
+    emit sgRead();
+    // Refused by the link: nothing started.
+    if (!sequenceRunning)
+        comparingModem = false;
+}
+
+void MainWindow::finishCompareRead(const Exchange::Outcome &outcome)
+{
+    comparingModem = false;
+    if (!outcome.read.hasConfiguration()) {
+        status->warn(outcome.silent ? tr("%1; nothing compared").arg(noAnswerText(outcome))
+                                    : tr("Not compared: the modem's configuration did not arrive whole"));
+        return;
+    }
+    ConfigModel modem;
+    modem.setImage(model->image());
+    modem.takeSettings(outcome.read.settings);
+    modem.takeRadioSetup(outcome.read.radioSetup);
+    modem.takeFs(outcome.read.fs);
+    showComparison(modem, tr("Modem"));
+}
+
+void MainWindow::showComparison(const ConfigModel &other, const QString &otherName)
+{
+    const ConfigDiff diff(*model, other, range);
+    if (!compareDock) {
+        compareDock = new CompareDock(this);
+        addDockWidget(Qt::RightDockWidgetArea, compareDock);
+    }
+    compareDock->showDiff(diff, otherName);
+    const int count = int(diff.rows().size());
+    if (count == 0)
+        status->say(CompareDock::countText(0));
+    else if (diff.linkBreaks())
+        status->warn(tr("Compared: %1 \u2014 %2").arg(CompareDock::countText(count), ConfigDiff::linkText()));
+    else
+        status->say(tr("Compared: %1").arg(CompareDock::countText(count)));
 }
 
 // ---------------------------------------------------------------- helpers

@@ -12,6 +12,7 @@
 
 #include <QByteArrayList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <functional>
@@ -21,11 +22,15 @@ class ConfigModel;
 class QAction;
 class ParamTables;
 class QGridLayout;
+class QLabel;
 class QProgressBar;
 class QScrollArea;
 class QSpacerItem;
 class StatusLine;
 class CommandMenus;
+class CompareDock;
+class EditHistory;
+class UnwrittenChanges;
 class QVBoxLayout;
 class W_ComPort;
 class W_FreezProtection;
@@ -56,10 +61,27 @@ public:
     // Asks the user for a settings file name; empty means cancelled.
     using FileNamePrompt = std::function<QString(QWidget *parent, bool forSaving)>;
 
+    // Asks whether to close with changes not written: `question` and the
+    // changes in `details`; answers Discard, Cancel or Save (when offered).
+    using CloseQuestion = std::function<QMessageBox::StandardButton(
+        QWidget *parent, const QString &question, const QString &details, QMessageBox::StandardButtons buttons)>;
+
     explicit MainWindow(ConfigModel *model, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Replaces the file dialogs, for running without a person at the screen.
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
+    // Replaces the question closing asks, likewise.
+    void setCloseQuestion(CloseQuestion question) { closeQuestion = std::move(question); }
+    // Where the configuration a modem held is kept before each WRITE; empty:
+    // the application's data folder.
+    void setBackupFolder(const QString &folder) { backupFolder = folder; }
+
+    // The configuration the modem is known to hold, which the marked controls
+    // and the status bar's count of changes not written are measured against.
+    const ConfigModel &baseline() const;
+    // The changes not written, in the user's words.
+    QStringList unwrittenChanges() const;
 
     const IdentCode &identificationCode() const { return identCode; }
     // What "diz.ini" said when the last user action (or READ) began, which
@@ -142,6 +164,8 @@ private:
     void orderTabs();
     void connectPanels();
     void useFileDialogs();
+    void useCloseQuestion();
+    bool mayClose();
 
     // Applying what the modem reports.
     void applySettingsBlock(const QByteArrayList &val);
@@ -150,6 +174,15 @@ private:
     void applyFs(const QByteArrayList &val);
     void applyRfVersion(const QByteArrayList &val);
     void refreshAll();
+    // Marks the controls whose value differs from the baseline's and says
+    // how many changes are not written.
+    void showUnwritten();
+    void markChangedControls();
+    // An action (an edit with what it derives, DEFAULT, a file) begins and
+    // ends; its end records it as one step of the history.
+    void beginAction();
+    void recordStep();
+    void showStep(const QByteArray &image, const QString &text, bool undone);
     void showField(const FieldBinding &field, const FieldView &view);
     void showChannels(const DerivedFigures &figures);
     void showIdentCode(const IdentCode &code);
@@ -172,6 +205,16 @@ private:
     void sayRangeFileProblems();
     void finishRead(const Exchange::Outcome &outcome);
     void finishWrite(const Exchange::Outcome &outcome);
+    QString writeOutcome(const Exchange::Outcome &outcome, bool *verified, QStringList *details) const;
+    // Keeps what the modem held before a WRITE replaces it.
+    void backUpModem();
+    void showBackup(const QString &text, const QString &toolTip, bool failure);
+    void restoreBackup();
+    // Comparing this window's configuration with a file's or the modem's.
+    void compareWithFile();
+    void compareWithModem();
+    void finishCompareRead(const Exchange::Outcome &outcome);
+    void showComparison(const ConfigModel &other, const QString &otherName);
     QString noAnswerText(const Exchange::Outcome &outcome) const;
     static QString unansweredNames(const Exchange::Outcome &outcome);
     // Esc: stops a READ under way.
@@ -192,8 +235,9 @@ private:
     void toggleFreezeProtection(int wasChecked);
 
     void restoreDefaults();
-    void saveSettings();
+    bool saveSettings();
     void openSettings();
+    void openSettingsFile(const QString &fileName);
 
     int serialSpeed() const;
 
@@ -230,6 +274,26 @@ private:
     // build them once, so they are found once.
     std::vector<QList<QWidget *>> fieldControls;
     FileNamePrompt fileNamePrompt;
+    CloseQuestion closeQuestion;
+    UnwrittenChanges *unwritten = nullptr;
+    EditHistory *history = nullptr;
+    // The configuration when the running action began, and its step's name
+    // when a command names it.
+    QByteArray actionBefore;
+    QString stepText;
+    // What the running WRITE sends.
+    QByteArray writing;
+    // What the modem on the open port held when last read (or verified
+    // written): what a WRITE's backup keeps.
+    QByteArray heldAtRead;
+    // Beside the outcome: the backup the last WRITE made, or why none.
+    QLabel *backupLabel = nullptr;
+    QString backupFolder;
+    // The folder the next file dialog opens in; empty: the dialog's own choice.
+    QString promptFolder;
+    // The running READ compares and takes nothing over.
+    bool comparingModem = false;
+    CompareDock *compareDock = nullptr;
 
     // Reports of controls set while showing the model are not edits.
     int refreshDepth = 0;

@@ -53,6 +53,11 @@ void StatusLine::progress(const QString &text)
     label->setText(text);
 }
 
+QString StatusLine::warningStyle()
+{
+    return QLatin1String(WarningStyle);
+}
+
 QString StatusLine::text() const
 {
     return label->text();

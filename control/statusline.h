@@ -32,6 +32,9 @@ public:
     // until the outcome, which replaces it; kept out of the history.
     void progress(const QString &text);
 
+    // The look of a failure, for what is said beside the outcome too.
+    static QString warningStyle();
+
     QString text() const;
     bool isWarning() const { return warning; }
     QStringList history() const;

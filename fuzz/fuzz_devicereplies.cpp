@@ -131,7 +131,7 @@ void deliver(fuzz::App &app, TypeParser kind, const QByteArrayList &fields)
         if (hardware == QLatin1String("DIZ-50868-485[ZAVU_v5]") || hardware == QLatin1String("DIZ-50868-485"))
             hardware = QStringLiteral("Diz-50868-485 [ZAVU_v5]");
         title = MainWindow::titleText() + QStringLiteral("   Hardware: ")
-              + hardware + QStringLiteral("   Firmware: ") + fieldText(fields.at(0));
+              + hardware + QStringLiteral("   Firmware: ") + fieldText(fields.at(0)) + QStringLiteral("[*]");
     }
     FUZZ_CHECK(app.window->windowTitle() == title);
 

@@ -10,6 +10,7 @@
 #include "support/appundertest.h"
 #include "support/simprocess.h"
 #include "support/testsettings.h"
+#include "support/windowtitle.h"
 #include "support/workdir.h"
 #include "tools/modemsim/modemsim.h"
 
@@ -93,15 +94,15 @@ bool TstConsistentRead::checkRead(const AppUnderTest &app, const SimProcess &sim
 {
     ++tally.reads;
     const QString status = app.statusText();
-    const QString title = app.window()->windowTitle();
+    const QString title = shownTitle(app.window());
     const QString module = app.control<QLineEdit>(QStringLiteral("Radio module"))->text();
     ModemIdentity shown;
     shown.takeFirmware({ModemSim::DefaultFirmware, ModemSim::DefaultHardware});
     shown.takeRfVersion({ModemSim::DefaultRfVersion});
     const QString shownModule = shown.radioModule;
-    const QString shownTitle = Title + QStringLiteral("   Hardware: %1   Firmware: %2").arg(shown.hardware, shown.firmware);
+    const QString readTitle = Title + QStringLiteral("   Hardware: %1   Firmware: %2").arg(shown.hardware, shown.firmware);
     // The texts: the modem's own, or none.
-    if ((title != Title && title != shownTitle) || (!module.isEmpty() && module != shownModule)) {
+    if ((title != Title && title != readTitle) || (!module.isEmpty() && module != shownModule)) {
         qWarning("wrong text taken: title \"%s\", radio module \"%s\"", qPrintable(title), qPrintable(module));
         return false;
     }

@@ -13,6 +13,7 @@
 #include "support/lookup.h"
 #include "support/simprocess.h"
 #include "support/testsettings.h"
+#include "support/windowtitle.h"
 #include "support/workdir.h"
 #include "tools/modemsim/modemsim.h"
 #include "widgets/w_pb.h"
@@ -211,7 +212,7 @@ void TstE2e::connectShowsModem()
     QVERIFY(app.waitForSequence(QuickSequenceMs));
     qInfo("paced READ on connect: %lld ms", clock.elapsed());
 
-    QCOMPARE(window->windowTitle(),
+    QCOMPARE(shownTitle(window),
              QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0"));
     QCOMPARE(app.control<QLineEdit>("Radio module")->text(), QStringLiteral("CC1310"));
     QCOMPARE(app.control<QLineEdit>("FirmWare")->text(), QStringLiteral("2.9"));
@@ -543,7 +544,7 @@ void TstE2e::dropsAndGarbledReplies()
                                                   "over \u2014 press READ again")
                                        .arg(inconsistent.join(QStringLiteral(", "))));
         QVERIFY(!app.button("WRITE")->isEnabled());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
+        QCOMPARE(shownTitle(window), QStringLiteral("Diz Конфигуратор v.2.2.19"));
         QCOMPARE(app.control<QLineEdit>("Radio module")->text(), QString());
         return;
     }
@@ -557,7 +558,7 @@ void TstE2e::dropsAndGarbledReplies()
     QCOMPARE(window->findChild<QDial *>()->value(), powerIndexOf(whole ? 0x38D3 : 0xA73F));
     QCOMPARE(channelOf(app.model()), channelOf(whole ? image : modelBefore));
     QCOMPARE(app.button("WRITE")->isEnabled(), whole);
-    QCOMPARE(window->windowTitle(),
+    QCOMPARE(shownTitle(window),
              settled(readFirmware)
                  ? QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: DIZ-BENCH-7   Firmware: 4.2.0")
                  : QStringLiteral("Diz Конфигуратор v.2.2.19"));

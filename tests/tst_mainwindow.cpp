@@ -9,6 +9,7 @@
 #include "support/clicks.h"
 #include "support/lookup.h"
 #include "support/testsettings.h"
+#include "support/windowtitle.h"
 #include "support/workdir.h"
 #include "widgets/w_freezprotection.h"
 #include "widgets/w_comport.h"
@@ -151,7 +152,7 @@ void TstMainWindow::startsClosedWithCodeShown()
     QVERIFY(!button(QStringLiteral("WRITE"))->isEnabled());
     QVERIFY(!button(QStringLiteral("DEFAULT"))->isEnabled());
     QVERIFY(!control<QComboBox>(QStringLiteral("Reset Delay"))->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Diz Конфигуратор v.2.2.19"));
 
     // 19200 bit/s is index 4 of the serial speeds; the frame size starts at 16.
     const MainWindow::IdentCode &code = window->identificationCode();
@@ -305,7 +306,7 @@ void TstMainWindow::firmwareInTitle()
     QFETCH(QByteArray, hardware);
     QFETCH(QString, title);
     window->slSetSettings(TypeParser::ReadFirmware, {firmware, hardware});
-    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(shownTitle(window), title);
 }
 
 void TstMainWindow::rfVersion_data()

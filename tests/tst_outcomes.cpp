@@ -533,6 +533,12 @@ void TstOutcomes::closingWaitsForTheWrite()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
+    // A WRITE that ends unverified leaves the edit unwritten: closing asks then.
+    int asked = 0;
+    window->setCloseQuestion([&asked](QWidget *, const QString &, const QString &, QMessageBox::StandardButtons) {
+        ++asked;
+        return QMessageBox::Discard;
+    });
     const QByteArray edited = connectAndEdit(app, sim, SlowSequenceMs);
     QVERIFY(!edited.isEmpty());
     QAction *quit = menuAction(app, QStringLiteral("&Quit"));
@@ -557,6 +563,7 @@ void TstOutcomes::closingWaitsForTheWrite()
     QSignalSpy ended(app.objects().exchange, &Exchange::sgSequenceFinished);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), SlowSequenceMs);
     QCOMPARE(ended.count(), 1);
+    QCOMPARE(asked, pulledAfter > 0 ? 1 : 0);
     QCOMPARE(app.statusText(), said);
     const QString history = statusHistory(app);
     QVERIFY2(history.indexOf(said) < history.indexOf(QStringLiteral("Closing after WRITE")), qPrintable(history));

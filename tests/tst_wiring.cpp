@@ -9,6 +9,7 @@
 #include "support/fakemodem.h"
 #include "support/lookup.h"
 #include "support/testsettings.h"
+#include "support/windowtitle.h"
 #include "support/workdir.h"
 
 #include <QComboBox>
@@ -106,7 +107,7 @@ void TstWiring::openReadWriteClose()
     QCOMPARE(modem.pty.takeReceived().toHex(' '), ReadRequests.toHex(' '));
 
     // What the modem holds is now what the window shows.
-    QCOMPARE(window->windowTitle(),
+    QCOMPARE(shownTitle(window),
              QStringLiteral("Diz Конфигуратор v.2.2.19   Hardware: Diz-50868-485 [ZAVU_v5]   Firmware: 2.1"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("Radio module"))->text(), QStringLiteral("CC1310"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("FirmWare"))->text(), QStringLiteral("3.4"));
@@ -155,7 +156,7 @@ void TstWiring::openReadWriteClose()
     QTest::mouseClick(connectButton, Qt::LeftButton);
     QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
     QVERIFY(!app.button(QStringLiteral("READ"))->isEnabled());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Diz Конфигуратор v.2.2.19"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Diz Конфигуратор v.2.2.19"));
 }
 
 QTEST_MAIN(TstWiring)

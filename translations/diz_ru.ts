@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CompareDock</name>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>No differences</source>
+        <translation>Различий нет</translation>
+    </message>
+    <message>
+        <source>1 difference</source>
+        <translation>1 различие</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n differences</source>
+        <translation>
+            <numerusform>%n различие</numerusform>
+            <numerusform>%n различия</numerusform>
+            <numerusform>%n различий</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Поле</translation>
+    </message>
+    <message>
+        <source>This window</source>
+        <translation>Это окно</translation>
+    </message>
+</context>
+<context>
     <name>ConfigFields</name>
     <message>
         <source>device settings</source>
@@ -185,6 +216,17 @@
     <message>
         <source>The modem holds %1, which this control cannot show. It is kept as it is until you change this control.</source>
         <translation>В модеме записано %1 — этот элемент не может показать такое значение. Оно сохраняется как есть, пока вы не измените этот элемент.</translation>
+    </message>
+</context>
+<context>
+    <name>EditHistory</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
     </message>
 </context>
 <context>
@@ -469,6 +511,110 @@ Qt %2 (собрано с %3)
         <source>&amp;Freeze Protection settings</source>
         <translation>Настройки &amp;защиты от зависания</translation>
     </message>
+    <message>
+        <source>Close and lose 1 change not written to the modem?</source>
+        <translation>Закрыть и потерять 1 изменение, не записанное в модем?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Close and lose %n changes not written to the modem?</source>
+        <translation>
+            <numerusform>Закрыть и потерять %n изменение, не записанное в модем?</numerusform>
+            <numerusform>Закрыть и потерять %n изменения, не записанные в модем?</numerusform>
+            <numerusform>Закрыть и потерять %n изменений, не записанных в модем?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>DEFAULT</source>
+        <translation>ПО УМОЛЧАНИЮ</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Отменено: %1</translation>
+    </message>
+    <message>
+        <source>Redone: %1</source>
+        <translation>Повторено: %1</translation>
+    </message>
+    <message>
+        <source>Open Settings %1</source>
+        <translation>Открыть настройки %1</translation>
+    </message>
+    <message>
+        <source>Diz Files (*.diz *.json)</source>
+        <translation>Файлы Diz (*.diz *.json)</translation>
+    </message>
+    <message>
+        <source>&amp;Restore a Backup…</source>
+        <translation>&amp;Восстановить из резервной копии…</translation>
+    </message>
+    <message>
+        <source>Compare with Settings &amp;File…</source>
+        <translation>Сравнить с &amp;файлом настроек…</translation>
+    </message>
+    <message>
+        <source>Compare with &amp;Modem</source>
+        <translation>Сравнить с &amp;модемом</translation>
+    </message>
+    <message>
+        <source>No backup: nothing was read from this modem since connecting</source>
+        <translation>Нет резервной копии: с момента подключения из этого модема ничего не прочитано</translation>
+    </message>
+    <message>
+        <source>Backup: %1</source>
+        <translation>Резервная копия: %1</translation>
+    </message>
+    <message>
+        <source>What the modem held before this WRITE: %1</source>
+        <translation>Что хранил модем до этой ЗАПИСИ: %1</translation>
+    </message>
+    <message>
+        <source>No backup</source>
+        <translation>Нет резервной копии</translation>
+    </message>
+    <message>
+        <source>No backup of the modem&apos;s configuration (%1); WRITE goes on</source>
+        <translation>Резервная копия конфигурации модема не сохранена (%1); ЗАПИСЬ продолжается</translation>
+    </message>
+    <message>
+        <source>Not compared: %1 (%2)</source>
+        <translation>Не сравнено: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Not compared: connect to the modem first</source>
+        <translation>Не сравнено: сначала подключитесь к модему</translation>
+    </message>
+    <message>
+        <source>%1; nothing compared</source>
+        <translation>%1; ничего не сравнено</translation>
+    </message>
+    <message>
+        <source>Not compared: the modem&apos;s configuration did not arrive whole</source>
+        <translation>Не сравнено: конфигурация модема пришла не целиком</translation>
+    </message>
+    <message>
+        <source>Modem</source>
+        <translation>Модем</translation>
+    </message>
+    <message>
+        <source>Compared: %1 — %2</source>
+        <translation>Сравнено: %1 — %2</translation>
+    </message>
+    <message>
+        <source>Compared: %1</source>
+        <translation>Сравнено: %1</translation>
+    </message>
+    <message>
+        <source>Not compared: wait until the running READ or WRITE has ended</source>
+        <translation>Не сравнено: дождитесь, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ</translation>
+    </message>
 </context>
 <context>
     <name>NumberTexts</name>
@@ -709,6 +855,25 @@ Follows the frame size, the serial speed and the quality.</source>
     <message>
         <source>it is not a regular file</source>
         <translation>это не обычный файл</translation>
+    </message>
+</context>
+<context>
+    <name>UnwrittenChanges</name>
+    <message>
+        <source>bytes of the radio blocks that no control shows</source>
+        <translation>байты радиоблоков, которые не показывает ни один элемент</translation>
+    </message>
+    <message>
+        <source>1 change not written</source>
+        <translation>1 изменение не записано</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes not written</source>
+        <translation>
+            <numerusform>%n изменение не записано</numerusform>
+            <numerusform>%n изменения не записаны</numerusform>
+            <numerusform>%n изменений не записано</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,8 @@ inline void useTestSettings(const QString &application, const QString &directory
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory);
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        QDir(directory).filePath(QStringLiteral("system")));
+    // The application's data (the backups WRITE keeps) goes there too.
+    qputenv("XDG_DATA_HOME", QDir(directory).filePath(QStringLiteral("data")).toLocal8Bit());
 }
 
 #endif // TESTS_TESTSETTINGS_H
