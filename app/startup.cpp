@@ -3,6 +3,7 @@
 #include "model/configmodel.h"
 #include "model/logging.h"
 #include "model/numbertexts.h"
+#include "model/product.h"
 #include "control/mainwindow.h"
 #include "link/exchange.h"
 
@@ -91,8 +92,8 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
 void configureApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCoreApplication::setOrganizationName(QStringLiteral("Derorar"));
-    QCoreApplication::setApplicationName(QStringLiteral("Diz"));
+    QCoreApplication::setOrganizationName(QLatin1String(Product::Organization));
+    QCoreApplication::setApplicationName(QLatin1String(Product::Application));
     QCoreApplication::setApplicationVersion(MainWindow::Version);
     // Lets docks match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.derorar.Diz"));

@@ -2,6 +2,7 @@
 
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
+#include "model/product.h"
 #include "model/settingsfile.h"
 
 #include <QDir>
@@ -46,7 +47,11 @@ BackupStore::BackupStore(const QString &folder) : dir(folder.isEmpty() ? default
 
 QString BackupStore::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+    // Named here rather than by the running program, so dizctl's backups lie
+    // beside the window's, where File > Restore a Backup looks.
+    return QStringLiteral("%1/%2/%3/backups")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+             QLatin1String(Product::Organization), QLatin1String(Product::Application));
 }
 
 QString BackupStore::fileName(const QDateTime &when, const QString &port, const QString &identCode)

@@ -28,7 +28,7 @@ public:
     // The folder; an empty one stands for defaultFolder().
     explicit BackupStore(const QString &folder = QString());
 
-    // The application's data folder and "backups" in it.
+    // The configurator's data folder, the window's and dizctl's alike, and "backups" in it.
     static QString defaultFolder();
     const QString &folder() const { return dir; }
 

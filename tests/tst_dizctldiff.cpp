@@ -268,7 +268,8 @@ void TstDizctlDiff::writeWithoutABackup()
     SimProcess sim({"--no-pace"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     const QString dataHome = work.filePath("data");
-    const QString folder = dataHome + "/dizctl/backups";
+    // The window's folder: File > Restore a Backup finds dizctl's backups there.
+    const QString folder = dataHome + "/Derorar/Diz/backups";
 
     const Run none = dizctl({"write", "--no-backup", sim.devicePath(), file}, dataHome);
     QCOMPARE(none.exit, int(ExitStatus::Ok));
