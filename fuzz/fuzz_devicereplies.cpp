@@ -244,7 +244,7 @@ void runReadSequence(fuzz::App &app, fuzz::Input &in)
     // The status bar says whether the configuration was taken over.
     const QString said = app.statusText();
     if (outcome.silent)
-        FUZZ_CHECK(said.startsWith(QStringLiteral("No answer from the modem on ")));
+        FUZZ_CHECK(said.startsWith(QStringLiteral("The modem on ")) && said.contains(QStringLiteral(" does not answer ")));
     else
         FUZZ_CHECK(said.contains(QStringLiteral("nothing was taken over")) == !takenOver);
     if (outcome.complete())
