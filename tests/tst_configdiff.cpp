@@ -11,6 +11,7 @@
 #include "model/readablesettings.h"
 #include "model/settingsfile.h"
 
+#include "support/editedconfig.h"
 #include "support/unusualimage.h"
 #include "support/workdir.h"
 
@@ -43,20 +44,6 @@ QByteArray randomImage(QRandomGenerator &random)
     for (char &c : bytes)
         c = char(random.bounded(256));
     return bytes;
-}
-
-// A configuration set by 'dizctl set' edits from the DEFAULT one.
-QByteArray setBy(const QStringList &assignments)
-{
-    ConfigModel m;
-    ConfigRules rules(&m, RangeSettings());
-    rules.restoreDefaults();
-    NamedEdits edits(&m, &rules);
-    QString error;
-    for (const QString &assignment : assignments)
-        if (!edits.apply(assignment, &error))
-            qFatal("%s", qPrintable(error));
-    return m.image();
 }
 
 QJsonObject exported(const QByteArray &image)

@@ -4,6 +4,7 @@
 #include "model/configmodel.h"
 #include "model/configrules.h"
 #include "model/namededits.h"
+#include "support/editedconfig.h"
 #include "support/simprocess.h"
 #include "support/workdir.h"
 #include "tools/dizctl/exitstatus.h"
@@ -53,20 +54,6 @@ Run dizctl(const QStringList &arguments, const QString &dataHome = QString())
 QJsonObject jsonLine(const QString &line)
 {
     return QJsonDocument::fromJson(line.toUtf8()).object();
-}
-
-// DEFAULT, then 'dizctl set' edits: a configuration READ gives back byte for byte.
-QByteArray setBy(const QStringList &assignments)
-{
-    ConfigModel m;
-    ConfigRules rules(&m, RangeSettings());
-    rules.restoreDefaults();
-    NamedEdits edits(&m, &rules);
-    QString error;
-    for (const QString &assignment : assignments)
-        if (!edits.apply(assignment, &error))
-            qFatal("%s", qPrintable(error));
-    return m.image();
 }
 
 QStringList filesIn(const QString &dir)
