@@ -29,6 +29,8 @@ public:
     const CtlRequest &request() const { return parsed; }
     QString text() const { return shown; }
     QString error() const { return problem; }
+    // --json was among the arguments, even of a line refused.
+    bool jsonWanted() const { return jsonAsked; }
 
     // The overview: commands and exit statuses.
     static QString overview();
@@ -39,6 +41,12 @@ private:
     // The command's options: --help and --json for every one, -o and the
     // stability check's as the command takes them.
     static void addOptions(const Command &command, QCommandLineParser *parser);
+    // Commands that open ports take --timeout and --retries.
+    static bool talksToModems(const Command &command);
+    static void addLinkOptions(QCommandLineParser *parser);
+    bool takeLinkOptions(const QCommandLineParser &parser);
+    // No two inputs named '-'.
+    bool stdinReadOnce();
     static QString commandHelp(const Command &command, const QCommandLineParser &parser);
     // Everything after the command's name, once its options are parsed.
     Outcome takeRequest(const Command &command, const QCommandLineParser &parser);
@@ -55,6 +63,7 @@ private:
     CtlRequest parsed;
     QString shown;
     QString problem;
+    bool jsonAsked = false;
 };
 
 // The read command's output file for a port: `output` with {port} replaced by
