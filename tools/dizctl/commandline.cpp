@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "exitstatus.h"
+#include "manpage.h"
 
 #include "link/requestcatalogue.h"
 
@@ -110,9 +111,9 @@ int pollMs()
 
 } // namespace
 
-const CommandLine::Command *CommandLine::find(const QString &name)
+const QVector<CommandLine::Command> &CommandLine::commands()
 {
-    static const Command commands[] = {
+    static const QVector<Command> table = {
         {"ports", "", "List the serial ports, as the configurator's port list offers them.",
          "One line per port: name, description, manufacturer, USB vendor:product and\n"
          "serial number, separated by tabs ('-' where the system does not say).\n"
@@ -193,7 +194,12 @@ const CommandLine::Command *CommandLine::find(const QString &name)
          "ports are checked at the same time; a port named twice is used once.",
          Shape::CheckPorts, Output::None},
     };
-    for (const Command &c : commands)
+    return table;
+}
+
+const CommandLine::Command *CommandLine::find(const QString &name)
+{
+    for (const Command &c : commands())
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -304,6 +310,10 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
         shown = overview();
         return Outcome::Shown;
     }
+    if (first == QLatin1String("--man")) {
+        shown = manPage();
+        return Outcome::Shown;
+    }
     if (first == QLatin1String("--version")) {
         shown = QStringLiteral("%1 %2\n").arg(Program, QCoreApplication::applicationVersion());
         return Outcome::Shown;
@@ -362,11 +372,38 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
 
 QString CommandLine::commandHelp(const Command &command, const QCommandLineParser &parser)
 {
+    return commandText(command, parser) + '\n' + QLatin1String(StatusText);
+}
+
+QString CommandLine::commandText(const Command &command, const QCommandLineParser &parser)
+{
     QString text = parser.helpText();
     text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 %2 [options] %3")
                                              .arg(Program, QLatin1String(command.name), QLatin1String(command.synopsis))
                                              .trimmed());
-    return text + '\n' + QLatin1String(StatusText);
+    return text;
+}
+
+QString CommandLine::manPage()
+{
+    ManPage page(Program, QCoreApplication::applicationVersion(),
+                 QStringLiteral("configure Diz radio modems from the command line"));
+    page.section(QStringLiteral("SYNOPSIS"), QStringLiteral("dizctl COMMAND [options] ARGUMENTS\n"
+                                                             "dizctl --help | --version | --man"));
+    const QString overviewText = overview();
+    page.section(QStringLiteral("DESCRIPTION"), overviewText.left(overviewText.indexOf(QLatin1String(StatusText))));
+    page.heading(QStringLiteral("COMMANDS"));
+    for (const Command &command : commands()) {
+        QCommandLineParser parser;
+        addOptions(command, &parser);
+        page.subsection(QLatin1String(command.name), commandText(command, parser));
+    }
+    page.section(QStringLiteral("EXIT STATUS"), QString::fromLatin1(StatusText).section(QLatin1Char('\n'), 1));
+    page.section(QStringLiteral("FILES"),
+                 QStringLiteral("diz.ini in the working directory: the range settings the configurator reads.\n"
+                                "DIZ_EXTRA_PORTS: device paths offered besides the platform's ports."));
+    page.section(QStringLiteral("SEE ALSO"), QStringLiteral("diz(1), diz-modem-sim(1)"));
+    return page.text();
 }
 
 CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCommandLineParser &parser)

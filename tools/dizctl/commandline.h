@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QCommandLineParser;
 
@@ -34,9 +35,13 @@ public:
 
     // The overview: commands and exit statuses.
     static QString overview();
+    // The manual page (roff), made of the same texts as --help: the overview
+    // and each command's help.
+    static QString manPage();
 
 private:
     struct Command;
+    static const QVector<Command> &commands();
     static const Command *find(const QString &name);
     // The command's options: --help and --json for every one, -o and the
     // stability check's as the command takes them.
@@ -48,6 +53,8 @@ private:
     // No two inputs named '-'.
     bool stdinReadOnce();
     static QString commandHelp(const Command &command, const QCommandLineParser &parser);
+    // The help without the exit statuses.
+    static QString commandText(const Command &command, const QCommandLineParser &parser);
     // Everything after the command's name, once its options are parsed.
     Outcome takeRequest(const Command &command, const QCommandLineParser &parser);
     bool takePositionals(const Command &command, const QStringList &positionals);
