@@ -53,6 +53,13 @@ QString outputName(const QString &path)
     return StandardStream::isNamed(path) ? StandardStream::outputName() : native(path);
 }
 
+// "saved site.diz", or where a file sent down a pipe went.
+QString savedTo(const QString &path)
+{
+    return StandardStream::isNamed(path) ? QStringLiteral("written to %1").arg(StandardStream::outputName())
+                                         : QStringLiteral("saved %1").arg(native(path));
+}
+
 // Read-back differences as a program reads them: field, label, sent, reported.
 QJsonArray mismatchArray(const QList<ConfigFields::Difference> &changes)
 {
@@ -164,7 +171,7 @@ ExitStatus Dizctl::read()
             const QString file = outputFor(result.port);
             QString problem;
             if (save(file, session->readImage(), &problem)) {
-                result.message = QStringLiteral("saved %1").arg(outputName(file));
+                result.message = savedTo(file);
                 QJsonObject object = portObject(result);
                 object.insert(QStringLiteral("file"), file);
                 printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), object);
@@ -267,7 +274,7 @@ ExitStatus Dizctl::set()
     object.insert(QStringLiteral("file"), request.output);
     object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
     object.insert(QStringLiteral("changed"), QJsonArray::fromStringList(changes));
-    printer.result(QStringLiteral("saved %1%2").arg(outputName(request.output),
+    printer.result(QStringLiteral("%1%2").arg(savedTo(request.output),
                                                     changes.isEmpty() ? QStringLiteral("; nothing changed")
                                                                       : QStringLiteral(": ") + changes.join(", ")),
                    object);
@@ -302,7 +309,7 @@ ExitStatus Dizctl::exportSettings()
         printer.problem(problem);
         return ExitStatus::BadFile;
     }
-    printer.result(QStringLiteral("saved %1").arg(outputName(request.output)), savedObject(request.output));
+    printer.result(savedTo(request.output), savedObject(request.output));
     return ExitStatus::Ok;
 }
 
@@ -316,7 +323,7 @@ ExitStatus Dizctl::importSettings()
         printer.problem(problem);
         return ExitStatus::BadFile;
     }
-    printer.result(QStringLiteral("saved %1").arg(outputName(request.output)), savedObject(request.output));
+    printer.result(savedTo(request.output), savedObject(request.output));
     return ExitStatus::Ok;
 }
 
