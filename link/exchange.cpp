@@ -251,11 +251,21 @@ void Exchange::addParser(TypeParser kind, QByteArray argument)
 Parser *Exchange::newParser(TypeParser kind, const QByteArray &argument)
 {
     RequestSpec spec = buildRequest(kind, argument);
+    if (kind != TypeParser::TestPoll) {
+        spec.interval = requestInterval;
+        spec.maxAttempts = requestAttempts;
+    }
     spec.interval = quint16(qBound(1, qRound(spec.interval * intervalScale), 0xFFFF));
     auto *parser = new Parser(spec, this);
     connect(parser, &Parser::sgRequest, this, &Exchange::slRequest);
     connect(parser, &Parser::sgTimeout, this, &Exchange::slTimeout);
     return parser;
+}
+
+void Exchange::setRequestTiming(int intervalMs, int attempts)
+{
+    requestInterval = quint16(qBound(1, intervalMs, 0xFFFF));
+    requestAttempts = quint8(qBound(1, attempts, 0xFF));
 }
 
 void Exchange::rereadIfDue(TypeParser kind)

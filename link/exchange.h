@@ -112,6 +112,11 @@ public:
 
     int countParsers() const { return parsers.size(); }
 
+    // How the READ and WRITE requests queued from now on are sent: `intervalMs`
+    // between sends, `attempts` sends before one is given up. The stability
+    // check's polls keep their own window. Defaults: the protocol's.
+    void setRequestTiming(int intervalMs, int attempts);
+
     // For tests only: multiplies the resend interval of every request queued
     // from now on, so that timeouts pass quickly. The protocol's values stay 1.
     void setIntervalScale(double scale) { intervalScale = scale; }
@@ -186,6 +191,8 @@ private:
     ReplyAgreement agreement;
     quint16 progressTotal = 0;
     double intervalScale = 1.0;
+    quint16 requestInterval = RequestSpec::DefaultInterval;
+    quint8 requestAttempts = RequestSpec::DefaultAttempts;
     quint32 openCount = 0; // tells a stale lost-port notice from the current opening
     bool portLostPending = false; // the port went away; it is closed once its notice has returned
 };

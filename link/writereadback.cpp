@@ -6,24 +6,27 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 
 struct ReadBackBlock {
     TypeParser kind;
     RadioBlock block;
     const char *name;
+    const char *key; // as a program names it
     int offset;
     int size;
 };
 
 const ReadBackBlock RadioBlocks[] = {
-    {TypeParser::ReadRadioSetup, RadioBlock::RadioSetup, QT_TRANSLATE_NOOP("WriteReadBack", "radio setup block"),
+    {TypeParser::ReadRadioSetup, RadioBlock::RadioSetup, QT_TRANSLATE_NOOP("WriteReadBack", "radio setup block"), "radio_setup_block",
      ConfigModel::RadioSetupOffset, RadioSetupSize},
-    {TypeParser::ReadFs, RadioBlock::Fs, QT_TRANSLATE_NOOP("WriteReadBack", "frequency block"), ConfigModel::FsOffset,
+    {TypeParser::ReadFs, RadioBlock::Fs, QT_TRANSLATE_NOOP("WriteReadBack", "frequency block"), "frequency_block", ConfigModel::FsOffset,
      FsSize},
-    {TypeParser::ReadPropTx, RadioBlock::PropTx, QT_TRANSLATE_NOOP("WriteReadBack", "transmit block"),
+    {TypeParser::ReadPropTx, RadioBlock::PropTx, QT_TRANSLATE_NOOP("WriteReadBack", "transmit block"), "transmit_block",
      ConfigModel::PropTxOffset, PropTxSize},
-    {TypeParser::ReadPropRx, RadioBlock::PropRx, QT_TRANSLATE_NOOP("WriteReadBack", "receive block"),
+    {TypeParser::ReadPropRx, RadioBlock::PropRx, QT_TRANSLATE_NOOP("WriteReadBack", "receive block"), "receive_block",
      ConfigModel::PropRxOffset, PropRxSize},
 };
 
@@ -78,6 +81,7 @@ QString blockDifference(const ReadBackBlock &block, const QByteArray &sent, cons
 // something came back different or did not come back at all.
 struct Comparison {
     QStringList said;
+    QList<ConfigFields::Difference> changes;
     bool different = false;
     bool missing = false;
 
@@ -93,6 +97,8 @@ struct Comparison {
     }
 };
 
+QString hexBytes(const QByteArray &bytes);
+
 Comparison compare(const QByteArray &sentImage, const WriteReadBack::Replies &replies)
 {
     Comparison result;
@@ -104,7 +110,9 @@ Comparison compare(const QByteArray &sentImage, const WriteReadBack::Replies &re
         result.notReadBack(QCoreApplication::translate("WriteReadBack", "device settings not read back"));
     reported.takeRadioSetup(replies.value(TypeParser::ReadRadioSetup).value(0));
     reported.takeFs(replies.value(TypeParser::ReadFs).value(0));
-    result.differs(fieldDifferences(sent, reported));
+    result.changes = ConfigFields::differences(sent, reported);
+    for (const ConfigFields::Difference &change : std::as_const(result.changes))
+        result.differs({change.line()});
 
     // The named fields say it in the user's terms; the bytes of a radio
     // block that no field names are said only when those all agree, so one
@@ -118,8 +126,11 @@ Comparison compare(const QByteArray &sentImage, const WriteReadBack::Replies &re
         }
         const bool named = block.kind == TypeParser::ReadRadioSetup || block.kind == TypeParser::ReadFs;
         const QString difference = blockDifference(block, sentBlock(sentImage, block), back);
-        if (!difference.isEmpty() && (namedAgree || !named))
+        if (!difference.isEmpty() && (namedAgree || !named)) {
             result.differs({difference});
+            result.changes << ConfigFields::Difference{QLatin1String(block.key), blockName(block),
+                                                       hexBytes(sentBlock(sentImage, block)), hexBytes(back)};
+        }
     }
     return result;
 }
@@ -165,17 +176,17 @@ WriteReadBack::Report WriteReadBack::report(const QByteArray &sentImage, const R
                 : QCoreApplication::translate("WriteReadBack",
                                               "WRITE complete, but the modem reports %n differences \u2014 see details",
                                               nullptr, c.said.size());
-        return {Verdict::Different, text, summary, c.said};
+        return {Verdict::Different, text, summary, c.said, c.changes};
     }
     if (!c.missing) {
         const QString text = QCoreApplication::translate("WriteReadBack", "WRITE complete \u2014 verified");
-        return {Verdict::Verified, text, text, {}};
+        return {Verdict::Verified, text, text, {}, {}};
     }
     const QString text = inconsistent.isEmpty()
                              ? QCoreApplication::translate("WriteReadBack",
                                                            "WRITE sent; not verified (no answer to the read-back)")
                              : inconsistentReadBackText(inconsistent);
-    return {Verdict::NotVerified, text, text, c.said};
+    return {Verdict::NotVerified, text, text, c.said, {}};
 }
 
 bool WriteReadBack::asSent(const QByteArray &sentImage, TypeParser kind, const QByteArrayList &fields)

@@ -2,6 +2,7 @@
 #define WRITEREADBACK_H
 
 #include "link/requestcatalogue.h"
+#include "model/configfields.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -46,6 +47,10 @@ struct WriteReadBack {
         QString text;
         QString summary;
         QStringList details;
+        // Different: what differs, one entry each, for a program to read: a
+        // field of the table in the user's terms (was: sent, is: reported),
+        // or a radio block no field explains ("transmit_block", its bytes in hex).
+        QList<ConfigFields::Difference> changes;
     };
     static Report report(const QByteArray &sentImage, const Replies &replies, const QList<TypeParser> &inconsistent);
 

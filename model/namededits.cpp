@@ -9,6 +9,8 @@
 #include "model/radiocalc.h"
 #include "model/valuetexts.h"
 
+#include <QRegularExpression>
+
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -313,6 +315,8 @@ bool editSyncBits(const QString &v, ConfigModel *, ConfigRules *r)
 // One field: what the user may give it, and the edit it makes.
 struct NamedEdits::Field {
     const char *name;
+    // The window's captions and control names for it, which name it too.
+    const char *captions[MaxCaptions];
     QString (*allowed)(const ConfigModel &model, const RangeSettings &range);
     // False, changing nothing, for a value the field does not offer.
     bool (*apply)(const QString &value, ConfigModel *model, ConfigRules *rules);
@@ -321,28 +325,54 @@ struct NamedEdits::Field {
 const QVector<NamedEdits::Field> &NamedEdits::fields()
 {
     static const QVector<Field> table = {
-        {"serial-speed", offeredSerialSpeeds, editSerialSpeed},
-        {"parity", offeredParities, editParity},
-        {"stop-bits", offeredStopBits, editStopBits},
-        {"delay-tx-rx", offeredDelaysTxRx, editDelayTxRx},
-        {"serial-timeout", offeredSerialTimeouts, editSerialTimeout},
-        {"frame-size", offeredFrameSizes, editFrameSize},
-        {"test-address", offeredTestAddresses, editTestAddress},
-        {"watchdog", offeredWatchdogStates, editWatchdog},
-        {"reset-delay", offeredResetDelays, editResetDelay},
-        {"radio-rate", offeredRadioRates, editRadioRate},
-        {"modulation-index", offeredModulationIndexes, editModulationIndex},
-        {"channel", offeredChannels, editChannel},
-        {"power", offeredPowers, editPower},
-        {"sync-bits", offeredSyncBits, editSyncBits},
+        // name               captions                                         allowed                   edit
+        {"serial-speed",     {"Serial Data Rate"},                            offeredSerialSpeeds,      editSerialSpeed},
+        {"parity",           {"Parity"},                                      offeredParities,          editParity},
+        {"stop-bits",        {"Stop bit"},                                    offeredStopBits,          editStopBits},
+        {"delay-tx-rx",      {"Delay Tx-Rx"},                                 offeredDelaysTxRx,        editDelayTxRx},
+        {"serial-timeout",   {"Serial Timeout"},                              offeredSerialTimeouts,    editSerialTimeout},
+        {"frame-size",       {"Frame Size", "Radio Delay"},                   offeredFrameSizes,        editFrameSize},
+        {"test-address",     {"Test address"},                                offeredTestAddresses,     editTestAddress},
+        {"watchdog",         {"Full Reboot", "WDT EN"},                       offeredWatchdogStates,    editWatchdog},
+        {"reset-delay",      {"Radio Module Reset Delay", "Reset Delay"},     offeredResetDelays,       editResetDelay},
+        {"radio-rate",       {"Radio Data Rate"},                             offeredRadioRates,        editRadioRate},
+        {"modulation-index", {"Modulation Index"},                            offeredModulationIndexes, editModulationIndex},
+        {"channel",          {"Channel", "Chanel"},                           offeredChannels,          editChannel},
+        {"power",            {"Power"},                                       offeredPowers,            editPower},
+        {"sync-bits",        {"Synchro Bits", "Quality"},                     offeredSyncBits,          editSyncBits},
     };
     return table;
 }
 
+QString NamedEdits::nameOf(const QString &name)
+{
+    const QString key = nameForm(name);
+    for (const Field &field : fields()) {
+        if (key == QLatin1String(field.name))
+            return QLatin1String(field.name);
+        for (const char *caption : field.captions)
+            if (caption && key == nameForm(QLatin1String(caption)))
+                return QLatin1String(field.name);
+    }
+    return QString();
+}
+
+QString NamedEdits::nameForm(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    QString form = text.toLower().replace(separators, QStringLiteral("-"));
+    while (form.startsWith(QLatin1Char('-')))
+        form.remove(0, 1);
+    while (form.endsWith(QLatin1Char('-')))
+        form.chop(1);
+    return form;
+}
+
 const NamedEdits::Field *NamedEdits::find(const QString &name)
 {
+    const QString known = nameOf(name);
     for (const Field &field : fields())
-        if (name == QLatin1String(field.name))
+        if (known == QLatin1String(field.name))
             return &field;
     return nullptr;
 }
@@ -374,7 +404,7 @@ bool NamedEdits::set(const QString &name, const QString &value, QString *error)
     }
     if (!field->apply(value, model, rules)) {
         *error = QStringLiteral("%1 cannot be '%2'; it takes %3.")
-                     .arg(name, value, field->allowed(*model, rules->rangeSettings()));
+                     .arg(QLatin1String(field->name), value, field->allowed(*model, rules->rangeSettings()));
         return false;
     }
     return true;

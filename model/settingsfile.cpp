@@ -178,6 +178,16 @@ LoadResult load(const QString &path)
     return result;
 }
 
+LoadResult fromBytes(const QByteArray &bytes)
+{
+    if (bytes.size() > LargestFile)
+        return refused(tooLarge(bytes.size()));
+    LoadResult result = inspect(bytes.left(ImageSize));
+    if (result.ok)
+        result.ignoredBytes = qMax(0, bytes.size() - ImageSize);
+    return result;
+}
+
 SaveResult save(const QString &path, const QByteArray &image)
 {
     if (image.size() != ImageSize)

@@ -62,6 +62,9 @@ struct SaveResult {
 // symbolic links is said to be one. Of a longer file only the first 148 bytes
 // are read.
 LoadResult load(const QString &path);
+// The same rules on a file's bytes read elsewhere (a pipe): more than
+// LargestFile is refused, and of a longer one the first 148 bytes are taken.
+LoadResult fromBytes(const QByteArray &bytes);
 
 // Writes a 148-byte image to `path` all at once: either the whole new file is
 // there afterwards or the file that was there is left as it was. Only a

@@ -77,7 +77,7 @@ ROOT=${SCRATCH}/root
 mkdir -p "${ROOT}" "${SCRATCH}/work" "${SCRATCH}/config" "${SCRATCH}/runtime"
 chmod 700 "${SCRATCH}/runtime"
 dpkg-deb -x "${DEB}" "${ROOT}"
-for f in usr/bin/diz usr/bin/diz-modem-sim; do
+for f in usr/bin/diz usr/bin/diz-modem-sim usr/bin/dizctl; do
     [ -x "${ROOT}/${f}" ] || fail "${f} missing or not executable in the package"
 done
 cmp -s "${ROOT}/usr/share/applications/${APP_ID}.desktop" "${DESKTOP}" || fail "desktop entry not installed as is"
@@ -98,6 +98,21 @@ OUTPUT=$(run_packaged "${ROOT}/usr/bin/diz" --version) || fail "diz --version ex
 echo "diz --version: ${OUTPUT}"
 [ "$(echo "${OUTPUT}" | awk '{ print $NF }')" = "${RELEASE}" ] || fail "diz --version printed \"${OUTPUT}\", not ${RELEASE}"
 run_packaged "${ROOT}/usr/bin/diz-modem-sim" --help > /dev/null || fail "diz-modem-sim --help exited with $?"
+
+echo "=== dizctl's manual page and bash completion"
+MAN_PAGE=${ROOT}/usr/share/man/man1/dizctl.1
+COMPLETION=${ROOT}/usr/share/bash-completion/completions/dizctl
+[ -s "${MAN_PAGE}" ] || fail "usr/share/man/man1/dizctl.1 missing or empty in the package"
+[ -s "${COMPLETION}" ] || fail "usr/share/bash-completion/completions/dizctl missing or empty in the package"
+# The page is the one the packaged program prints, so it says what that dizctl does.
+run_packaged "${ROOT}/usr/bin/dizctl" --man | cmp -s - "${MAN_PAGE}" || fail "dizctl.1 is not what the packaged dizctl --man prints"
+bash -n "${COMPLETION}" || fail "the bash completion does not parse"
+# Completing the command after "dizctl " offers every command the help names.
+COMMANDS=$(run_packaged "${ROOT}/usr/bin/dizctl" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z]\+\).*/\1/p' | sort | tr '\n' ' ')
+OFFERED=$(PATH="${ROOT}/usr/bin:${PATH}" bash -c 'source "$1"; COMP_WORDS=(dizctl ""); COMP_CWORD=1; _dizctl
+    printf "%s\n" "${COMPREPLY[@]}"' _ "${COMPLETION}" | grep -v '^-' | sort | tr '\n' ' ')
+[ -n "${COMMANDS}" ] && [ "${COMMANDS}" = "${OFFERED}" ] ||
+    fail "the completion offers \"${OFFERED}\", the help names \"${COMMANDS}\""
 
 echo "=== package"
 echo "file:    ${ROOT_DIR}/${DEB}"

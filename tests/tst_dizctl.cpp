@@ -374,8 +374,8 @@ void TstDizctl::badArguments_data()
     QTest::newRow("set, no output") << QStringList{"set", "a.diz", "power=14"} << "needs -o";
     QTest::newRow("defaults, no output") << QStringList{"defaults"} << "needs -o";
     QTest::newRow("read, one output for two") << QStringList{"read", "a", "b", "-o", "x.diz"} << "{port}";
-    QTest::newRow("check, two ports") << QStringList{"check", "a", "b", "--addresses", "3", "--duration", "5s"}
-                                      << "exactly one port";
+    QTest::newRow("check, no port") << QStringList{"check", "--addresses", "3", "--duration", "5s"}
+                                    << "at least one port";
     QTest::newRow("check, no addresses") << QStringList{"check", "a", "--duration", "5s"} << "--addresses";
     QTest::newRow("check, address 64") << QStringList{"check", "a", "--addresses", "3,64", "--duration", "5s"}
                                        << "'64' is none";

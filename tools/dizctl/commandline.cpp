@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "exitstatus.h"
+#include "manpage.h"
 
 #include "link/requestcatalogue.h"
 
@@ -15,10 +16,16 @@
 
 namespace {
 
-enum class Shape { Nothing, Ports, AnyPorts, PortsThenFile, OnePort, File, FileThenEdits, TwoSources };
+enum class Shape { Nothing, Ports, AnyPorts, PortsThenFile, CheckPorts, File, FileThenEdits, TwoSources };
 enum class Output { None, Optional, Required };
 
 const QString Program = QStringLiteral("dizctl");
+
+// The link's timing as --timeout and --retries may set it: a resend sooner
+// than a reply can come is noise, and a minute is long enough for any modem.
+constexpr int ShortestInterval = 100;
+constexpr int LongestInterval = 60000;
+constexpr int MostAttempts = 10;
 
 const char *const StatusText =
     "Exit status:\n"
@@ -90,6 +97,12 @@ QStringList distinctPorts(const QStringList &ports)
     return distinct;
 }
 
+// Qt's parser errors end with a full stop, or may not.
+QString sentence(const QString &text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
 // How long one poll of one address takes: the check polls in turn.
 int pollMs()
 {
@@ -98,9 +111,9 @@ int pollMs()
 
 } // namespace
 
-const CommandLine::Command *CommandLine::find(const QString &name)
+const QVector<CommandLine::Command> &CommandLine::commands()
 {
-    static const Command commands[] = {
+    static const QVector<Command> table = {
         {"ports", "", "List the serial ports, as the configurator's port list offers them.",
          "One line per port: name, description, manufacturer, USB vendor:product and\n"
          "serial number, separated by tabs ('-' where the system does not say).\n"
@@ -173,15 +186,21 @@ const CommandLine::Command *CommandLine::find(const QString &name)
          Shape::FileThenEdits, Output::Required},
         {"defaults", "", "Save the DEFAULT configuration as a settings file.",
          "The file holds the bytes the configurator saves after DEFAULT.", Shape::Nothing, Output::Required},
-        {"check", "PORT", "Run the radio stability check: poll remote addresses in turn over the radio.",
+        {"check", "PORT...", "Run the radio stability check: poll remote addresses in turn over the radio.",
          "Each address is polled for a second in turn, as many polls as whole seconds\n"
          "--duration holds, which must be at least one poll for each address. At the\n"
-         "end each address's polls, answered polls and their share are shown; the exit\n"
-         "status is 0 when every address answered at least --min-answered of its polls,\n"
-         "7 otherwise.",
-         Shape::OnePort, Output::None},
+         "end each address's polls, answered polls and their share are shown, a line\n"
+         "(or JSON object) per port and address; the exit status is 0 when every\n"
+         "address answered at least --min-answered of its polls, 7 otherwise. Several\n"
+         "ports are checked at the same time; a port named twice is used once.",
+         Shape::CheckPorts, Output::None},
     };
-    for (const Command &c : commands)
+    return table;
+}
+
+const CommandLine::Command *CommandLine::find(const QString &name)
+{
+    for (const Command &c : commands())
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -204,11 +223,76 @@ QString CommandLine::overview()
                "  export FILE.diz -o FILE.json  a settings file in a readable form\n"
                "  import FILE.json -o FILE.diz  the readable form back as a settings file\n"
                "  defaults -o FILE.diz          the DEFAULT configuration as a file\n"
-               "  check PORT --addresses 3,7 --duration 60s [--min-answered 0.9]\n"
+               "  check PORT... --addresses 3,7 --duration 60s [--min-answered 0.9]\n"
                "                                the radio stability check\n\n"
-               "Every command takes --json (one JSON object per line) and --help.\n"
-               "Progress goes to stderr, only when it is a terminal; problems are said on stderr.\n\n")
+               "Every command takes --json (one JSON object per line), --quiet and --help.\n"
+               "Progress goes to stderr, only when it is a terminal; problems are said on stderr.\n"
+               "--quiet leaves only problems on stderr and only the result on stdout.\n"
+               "A file named '-' is standard input (a settings file or, for import and diff, a\n"
+               "readable one) or, after -o, standard output; stdin is read once per run. While\n"
+               "stdout carries a file, the line that says what was saved goes to stderr.\n"
+               "Commands that talk to a modem take --timeout MS (between two sends of one\n"
+               "request, default 3000) and --retries N (sends of one request, default 2).\n\n")
          + QLatin1String(StatusText);
+}
+
+bool CommandLine::talksToModems(const Command &command)
+{
+    return command.shape == Shape::Ports || command.shape == Shape::PortsThenFile
+        || command.shape == Shape::CheckPorts || command.shape == Shape::TwoSources;
+}
+
+void CommandLine::addLinkOptions(QCommandLineParser *parser)
+{
+    parser->addOption({QStringLiteral("timeout"),
+                       QStringLiteral("Milliseconds between two sends of one request, %1-%2 (default %3).")
+                           .arg(ShortestInterval)
+                           .arg(LongestInterval)
+                           .arg(RequestSpec::DefaultInterval),
+                       QStringLiteral("MS")});
+    parser->addOption({QStringLiteral("retries"),
+                       QStringLiteral("Sends of one request before the modem counts as silent, 1-%1 (default %2).")
+                           .arg(MostAttempts)
+                           .arg(RequestSpec::DefaultAttempts),
+                       QStringLiteral("N")});
+}
+
+bool CommandLine::takeLinkOptions(const QCommandLineParser &parser)
+{
+    const struct {
+        const char *name;
+        int lowest;
+        int highest;
+        int *value;
+    } options[] = {
+        {"timeout", ShortestInterval, LongestInterval, &parsed.intervalMs},
+        {"retries", 1, MostAttempts, &parsed.attempts},
+    };
+    for (const auto &option : options) {
+        const QString name = QLatin1String(option.name);
+        if (!parser.isSet(name))
+            continue;
+        bool ok = false;
+        *option.value = parser.value(name).toInt(&ok);
+        if (!ok || *option.value < option.lowest || *option.value > option.highest) {
+            problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'.")
+                          .arg(name)
+                          .arg(option.lowest)
+                          .arg(option.highest)
+                          .arg(parser.value(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CommandLine::stdinReadOnce()
+{
+    const QStringList inputs = QStringList{parsed.file} + parsed.sources;
+    if (inputs.count(QStringLiteral("-")) <= 1)
+        return true;
+    problem = QStringLiteral("Standard input ('-') can be read only once.");
+    return false;
 }
 
 CommandLine::Outcome CommandLine::usage(const QString &what, const QString &command)
@@ -219,11 +303,16 @@ CommandLine::Outcome CommandLine::usage(const QString &what, const QString &comm
 
 CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
 {
+    jsonAsked = arguments.mid(2).contains(QStringLiteral("--json"));
     const QString first = arguments.value(1);
     if (first.isEmpty())
         return usage(QStringLiteral("No command given."));
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         shown = overview();
+        return Outcome::Shown;
+    }
+    if (first == QLatin1String("--man")) {
+        shown = manPage();
         return Outcome::Shown;
     }
     if (first == QLatin1String("--version")) {
@@ -241,7 +330,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
     QCommandLineParser parser;
     addOptions(*command, &parser);
     if (!parser.parse(QStringList(Program) + arguments.mid(2)))
-        return usage(parser.errorText() + '.', first);
+        return usage(sentence(parser.errorText()), first);
     if (parser.isSet(QStringLiteral("help"))) {
         shown = commandHelp(*command, parser);
         return Outcome::Shown;
@@ -254,18 +343,22 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
     parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser->addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
     parser->addOption({QStringLiteral("json"), QStringLiteral("One JSON object per line on stdout.")});
+    parser->addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
+                       QStringLiteral("Only problems on stderr, only the result on stdout.")});
+    if (talksToModems(command))
+        addLinkOptions(parser);
     const bool readable = QLatin1String(command.name) == QLatin1String("export");
     if (command.output != Output::None)
         parser->addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                           readable ? QStringLiteral("The readable settings file to write.")
-                                    : QStringLiteral("The settings file to write."),
+                           readable ? QStringLiteral("The readable settings file to write ('-': stdout).")
+                                    : QStringLiteral("The settings file to write ('-': stdout)."),
                            readable ? QStringLiteral("FILE.json") : QStringLiteral("FILE.diz")});
     if (command.shape == Shape::PortsThenFile) {
         parser->addOption({QStringLiteral("no-backup"), QStringLiteral("Keep no backup of what the modem held.")});
         parser->addOption({QStringLiteral("backup-dir"), QStringLiteral("The folder the backups go to."),
                            QStringLiteral("DIR")});
     }
-    if (command.shape == Shape::OnePort) {
+    if (command.shape == Shape::CheckPorts) {
         parser->addOption({QStringLiteral("addresses"),
                            QStringLiteral("Remote addresses to poll, 0-63, up to ten: 3,7."), QStringLiteral("LIST")});
         parser->addOption({QStringLiteral("duration"), QStringLiteral("How long to poll: 90s, 5m, 1500ms."),
@@ -280,11 +373,38 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
 
 QString CommandLine::commandHelp(const Command &command, const QCommandLineParser &parser)
 {
+    return commandText(command, parser) + '\n' + QLatin1String(StatusText);
+}
+
+QString CommandLine::commandText(const Command &command, const QCommandLineParser &parser)
+{
     QString text = parser.helpText();
     text.replace(0, text.indexOf('\n'), QStringLiteral("Usage: %1 %2 [options] %3")
                                              .arg(Program, QLatin1String(command.name), QLatin1String(command.synopsis))
                                              .trimmed());
-    return text + '\n' + QLatin1String(StatusText);
+    return text;
+}
+
+QString CommandLine::manPage()
+{
+    ManPage page(Program, QCoreApplication::applicationVersion(),
+                 QStringLiteral("configure Diz radio modems from the command line"));
+    page.section(QStringLiteral("SYNOPSIS"), QStringLiteral("dizctl COMMAND [options] ARGUMENTS\n"
+                                                             "dizctl --help | --version | --man"));
+    const QString overviewText = overview();
+    page.section(QStringLiteral("DESCRIPTION"), overviewText.left(overviewText.indexOf(QLatin1String(StatusText))));
+    page.heading(QStringLiteral("COMMANDS"));
+    for (const Command &command : commands()) {
+        QCommandLineParser parser;
+        addOptions(command, &parser);
+        page.subsection(QLatin1String(command.name), commandText(command, parser));
+    }
+    page.section(QStringLiteral("EXIT STATUS"), QString::fromLatin1(StatusText).section(QLatin1Char('\n'), 1));
+    page.section(QStringLiteral("FILES"),
+                 QStringLiteral("diz.ini in the working directory: the range settings the configurator reads.\n"
+                                "DIZ_EXTRA_PORTS: device paths offered besides the platform's ports."));
+    page.section(QStringLiteral("SEE ALSO"), QStringLiteral("diz(1), diz-modem-sim(1)"));
+    return page.text();
 }
 
 CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCommandLineParser &parser)
@@ -294,6 +414,9 @@ CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCom
     parsed = CtlRequest();
     parsed.command = name;
     parsed.json = parser.isSet(QStringLiteral("json"));
+    parsed.quiet = parser.isSet(QStringLiteral("quiet"));
+    if (talksToModems(command) && !takeLinkOptions(parser))
+        return usage(problem, name);
     if (command.output != Output::None)
         parsed.output = parser.value(output);
     if (command.output != Output::None && parser.isSet(output) && parsed.output.isEmpty())
@@ -307,7 +430,9 @@ CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCom
         return usage(problem, name);
     if (!takePositionals(command, parser.positionalArguments()))
         return usage(problem, name);
-    if (command.shape == Shape::OnePort && !takeCheckOptions(parser))
+    if (command.shape == Shape::CheckPorts && !takeCheckOptions(parser))
+        return usage(problem, name);
+    if (!stdinReadOnce())
         return usage(problem, name);
     if (name == QLatin1String("read") && parsed.ports.size() > 1 && !parsed.output.isEmpty()
         && !parsed.output.contains(PortPlaceholder))
@@ -363,18 +488,13 @@ bool CommandLine::takePositionals(const Command &command, const QStringList &pos
         problem = QStringLiteral("%1 takes no arguments, but got '%2'.").arg(command.name, positionals.first());
         return false;
     case Shape::Ports:
+    case Shape::CheckPorts:
         parsed.ports = positionals;
         problem = QStringLiteral("Name at least one port.");
         return count >= 1 && portsNamed();
     case Shape::AnyPorts:
         parsed.ports = positionals;
         return portsNamed();
-    case Shape::OnePort:
-        parsed.ports = positionals;
-        if (!portsNamed())
-            return false;
-        problem = QStringLiteral("Name exactly one port.");
-        return parsed.ports.size() == 1;
     case Shape::PortsThenFile:
         parsed.ports = positionals.mid(0, count - 1);
         parsed.file = positionals.value(count - 1);

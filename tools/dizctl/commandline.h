@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QCommandLineParser;
 
@@ -29,17 +30,31 @@ public:
     const CtlRequest &request() const { return parsed; }
     QString text() const { return shown; }
     QString error() const { return problem; }
+    // --json was among the arguments, even of a line refused.
+    bool jsonWanted() const { return jsonAsked; }
 
     // The overview: commands and exit statuses.
     static QString overview();
+    // The manual page (roff), made of the same texts as --help: the overview
+    // and each command's help.
+    static QString manPage();
 
 private:
     struct Command;
+    static const QVector<Command> &commands();
     static const Command *find(const QString &name);
     // The command's options: --help and --json for every one, -o and the
     // stability check's as the command takes them.
     static void addOptions(const Command &command, QCommandLineParser *parser);
+    // Commands that open ports take --timeout and --retries.
+    static bool talksToModems(const Command &command);
+    static void addLinkOptions(QCommandLineParser *parser);
+    bool takeLinkOptions(const QCommandLineParser &parser);
+    // No two inputs named '-'.
+    bool stdinReadOnce();
     static QString commandHelp(const Command &command, const QCommandLineParser &parser);
+    // The help without the exit statuses.
+    static QString commandText(const Command &command, const QCommandLineParser &parser);
     // Everything after the command's name, once its options are parsed.
     Outcome takeRequest(const Command &command, const QCommandLineParser &parser);
     bool takePositionals(const Command &command, const QStringList &positionals);
@@ -55,6 +70,7 @@ private:
     CtlRequest parsed;
     QString shown;
     QString problem;
+    bool jsonAsked = false;
 };
 
 // The read command's output file for a port: `output` with {port} replaced by

@@ -1,6 +1,8 @@
 #ifndef CTLREQUEST_H
 #define CTLREQUEST_H
 
+#include "link/requestcatalogue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,15 @@ struct CtlRequest {
     QStringList ports;
     QString file;      // the settings file read: write, show, set, export; the readable one: import
     QStringList sources; // diff: two settings files, readable settings files or ports
-    QString output;    // -o: the file written; read, set, defaults
+    QString output;    // -o: the file written; read, set, defaults, export, import; "-": stdout
     QStringList edits; // set: NAME=VALUE
     QByteArray addresses;  // check: remote addresses, in polling order
     int durationMs = 0;    // check
     double minAnswered = 0; // check: share of polls each address must answer
     bool json = false;
+    bool quiet = false;  // only problems on stderr, only the result on stdout
+    int intervalMs = RequestSpec::DefaultInterval; // --timeout: between two sends of one request
+    int attempts = RequestSpec::DefaultAttempts;   // --retries: sends of one request
     bool backup = true;  // write: keep what each modem held before the WRITE
     QString backupDir;   // write: where; empty for the default folder
 };

@@ -4,6 +4,7 @@
 #include "diffreport.h"
 #include "portbatch.h"
 #include "portreport.h"
+#include "standardstream.h"
 
 #include "link/portlist.h"
 #include "model/configdiff.h"
@@ -41,6 +42,45 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// How a message names a file read, or one written.
+QString inputName(const QString &path)
+{
+    return StandardStream::isNamed(path) ? StandardStream::inputName() : native(path);
+}
+
+QString outputName(const QString &path)
+{
+    return StandardStream::isNamed(path) ? StandardStream::outputName() : native(path);
+}
+
+// "saved site.diz", or where a file sent down a pipe went.
+QString savedTo(const QString &path)
+{
+    return StandardStream::isNamed(path) ? QStringLiteral("written to %1").arg(StandardStream::outputName())
+                                         : QStringLiteral("saved %1").arg(native(path));
+}
+
+// Read-back differences as a program reads them: field, label, sent, reported.
+QJsonArray mismatchArray(const QList<ConfigFields::Difference> &changes)
+{
+    QJsonArray list;
+    for (const ConfigFields::Difference &change : changes) {
+        QJsonObject object;
+        object.insert(QStringLiteral("field"), change.key);
+        object.insert(QStringLiteral("label"), change.label);
+        object.insert(QStringLiteral("sent"), change.was);
+        object.insert(QStringLiteral("reported"), change.is);
+        list << object;
+    }
+    return list;
+}
+
+// Standard input holds a readable settings file when it begins as JSON does.
+bool looksReadable(const QByteArray &bytes)
+{
+    return bytes.trimmed().startsWith('{');
+}
+
 // A readable settings file is a few kilobytes; anything much larger is none.
 constexpr qint64 LargestReadableFile = 1024 * 1024;
 
@@ -61,8 +101,11 @@ QJsonObject savedObject(const QString &file)
 
 Dizctl::Dizctl(const CtlRequest &request)
     : request(request)
-    , printer(request.json)
+    , printer(request.json, request.quiet)
+    , progress(!request.quiet)
 {
+    if (StandardStream::isNamed(request.output))
+        printer.giveStdoutAway();
 }
 
 ExitStatus Dizctl::run()
@@ -128,7 +171,7 @@ ExitStatus Dizctl::read()
             const QString file = outputFor(result.port);
             QString problem;
             if (save(file, session->readImage(), &problem)) {
-                result.message = QStringLiteral("saved %1").arg(native(file));
+                result.message = savedTo(file);
                 QJsonObject object = portObject(result);
                 object.insert(QStringLiteral("file"), file);
                 printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), object);
@@ -164,7 +207,9 @@ ExitStatus Dizctl::write()
         const PortResult &result = session->result();
         QJsonObject object = portObject(result);
         sayBackup(*session, &object);
-        statuses << sayFailure(result);
+        if (!session->mismatches().isEmpty())
+            object.insert(QStringLiteral("differences"), mismatchArray(session->mismatches()));
+        statuses << sayFailure(result, object);
         if (result.ok())
             printer.result(QStringLiteral("%1: %2").arg(result.port, result.message), object);
     }
@@ -182,7 +227,7 @@ void Dizctl::sayBackup(const PortSession &session, QJsonObject *object) const
                             .arg(port, backup->reason));
         return;
     }
-    printer.problem(
+    printer.note(
         QStringLiteral("%1: what the modem held before the WRITE is kept in %2").arg(port, native(backup->path)));
     object->insert(QStringLiteral("backup"), backup->path);
 }
@@ -213,7 +258,7 @@ ExitStatus Dizctl::set()
     for (const QString &assignment : std::as_const(request.edits)) {
         QString problem;
         if (!edits.apply(assignment, &problem)) {
-            printer.problem(problem + QStringLiteral(" Nothing was saved."));
+            printer.usage(problem + QStringLiteral(" Nothing was saved."));
             return ExitStatus::Usage;
         }
     }
@@ -229,7 +274,7 @@ ExitStatus Dizctl::set()
     object.insert(QStringLiteral("file"), request.output);
     object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
     object.insert(QStringLiteral("changed"), QJsonArray::fromStringList(changes));
-    printer.result(QStringLiteral("saved %1%2").arg(native(request.output),
+    printer.result(QStringLiteral("%1%2").arg(savedTo(request.output),
                                                     changes.isEmpty() ? QStringLiteral("; nothing changed")
                                                                       : QStringLiteral(": ") + changes.join(", ")),
                    object);
@@ -264,7 +309,7 @@ ExitStatus Dizctl::exportSettings()
         printer.problem(problem);
         return ExitStatus::BadFile;
     }
-    printer.result(QStringLiteral("saved %1").arg(native(request.output)), savedObject(request.output));
+    printer.result(savedTo(request.output), savedObject(request.output));
     return ExitStatus::Ok;
 }
 
@@ -278,7 +323,7 @@ ExitStatus Dizctl::importSettings()
         printer.problem(problem);
         return ExitStatus::BadFile;
     }
-    printer.result(QStringLiteral("saved %1").arg(native(request.output)), savedObject(request.output));
+    printer.result(savedTo(request.output), savedObject(request.output));
     return ExitStatus::Ok;
 }
 
@@ -294,18 +339,26 @@ ExitStatus Dizctl::defaults()
     QJsonObject object;
     object.insert(QStringLiteral("file"), request.output);
     object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
-    printer.result(QStringLiteral("saved the DEFAULT configuration to %1").arg(native(request.output)), object);
+    printer.result(QStringLiteral("saved the DEFAULT configuration to %1").arg(outputName(request.output)), object);
     return ExitStatus::Ok;
 }
 
 ExitStatus Dizctl::check()
 {
     const Sessions sessions = runSessions(PortSession::Task::Check);
-    const PortResult &result = sessions.front()->result();
+    QList<ExitStatus> statuses;
+    for (const auto &session : sessions)
+        statuses << checkResult(*session);
+    return firstFailure(statuses);
+}
+
+ExitStatus Dizctl::checkResult(const PortSession &session) const
+{
+    const PortResult &result = session.result();
     if (!result.ok())
         return sayFailure(result);
     bool allMet = true;
-    for (const StabilityTally::Row &row : sessions.front()->tally().rows()) {
+    for (const StabilityTally::Row &row : session.tally().rows()) {
         const bool met = row.polls > 0 && row.share() >= request.minAnswered;
         allMet = allMet && met;
         QJsonObject object;
@@ -341,6 +394,7 @@ Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &i
         sessions.push_back(std::make_unique<PortSession>(port, task));
         PortSession *session = sessions.back().get();
         session->setImage(image);
+        session->setRequestTiming(request.intervalMs, request.attempts);
         if (backups)
             session->setBackup(backups, rangeSettings());
         if (task == PortSession::Task::Check)
@@ -351,38 +405,68 @@ Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &i
     return sessions;
 }
 
-ExitStatus Dizctl::sayFailure(const PortResult &result) const
+ExitStatus Dizctl::sayFailure(const PortResult &result, const QJsonObject &object) const
 {
     if (result.ok())
         return result.status;
     printer.problem(QStringLiteral("%1: %2").arg(result.port, result.message));
     if (printer.json())
-        printer.result(QString(), portObject(result));
+        printer.result(QString(), object.isEmpty() ? portObject(result) : object);
     return result.status;
 }
 
-bool Dizctl::loadWhole(const QString &path, QByteArray *image) const
+bool Dizctl::loadWhole(const QString &path, QByteArray *image)
 {
-    const SettingsFile::LoadResult loaded = SettingsFile::load(path);
+    const SettingsFile::LoadResult loaded = loadSettingsFile(path);
     if (!loaded.ok) {
-        printer.problem(QStringLiteral("Not a settings file: %1 (%2)").arg(native(path), loaded.reason));
+        printer.problem(QStringLiteral("Not a settings file: %1 (%2)").arg(inputName(path), loaded.reason));
         return false;
     }
     if (!loaded.isComplete()) {
         printer.problem(QStringLiteral("%1 holds only %2, not a whole configuration of %3 bytes")
-                            .arg(native(path), loaded.blockNames.join(QStringLiteral(", ")))
+                            .arg(inputName(path), loaded.blockNames.join(QStringLiteral(", ")))
                             .arg(ConfigModel::ImageSize));
         return false;
     }
     if (loaded.ignoredBytes > 0)
-        printer.problem(
-            QStringLiteral("%1: bytes past the settings ignored: %2").arg(native(path)).arg(loaded.ignoredBytes));
+        printer.note(
+            QStringLiteral("%1: bytes past the settings ignored: %2").arg(inputName(path)).arg(loaded.ignoredBytes));
     *image = loaded.image;
     return true;
 }
 
+SettingsFile::LoadResult Dizctl::loadSettingsFile(const QString &path)
+{
+    if (!StandardStream::isNamed(path))
+        return SettingsFile::load(path);
+    QByteArray bytes;
+    QString problem;
+    if (!takeStdin(SettingsFile::LargestFile, &bytes, &problem)) {
+        SettingsFile::LoadResult refused;
+        refused.reason = problem;
+        return refused;
+    }
+    return SettingsFile::fromBytes(bytes);
+}
+
+bool Dizctl::takeStdin(qint64 largest, QByteArray *bytes, QString *problem)
+{
+    if (!stdinRead)
+        stdinRead = StandardStream::readAll(largest, &stdinBytes, &stdinProblem) ? 1 : -1;
+    *bytes = stdinBytes;
+    *problem = stdinProblem;
+    return stdinRead > 0;
+}
+
 bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem) const
 {
+    if (StandardStream::isNamed(path) && image.size() == ConfigModel::ImageSize) {
+        QString reason;
+        if (StandardStream::write(image, &reason))
+            return true;
+        *problem = QStringLiteral("Not saved: %1 (%2)").arg(outputName(path), reason);
+        return false;
+    }
     const SettingsFile::SaveResult saved = SettingsFile::save(path, image);
     if (!saved.ok)
         *problem = QStringLiteral("Not saved: %1 (%2)").arg(native(path), saved.reason);
@@ -394,7 +478,10 @@ bool Dizctl::loadReadable(const QString &path, QByteArray *image)
     const QFileInfo info(path);
     QFile file(path);
     QString problem;
-    if (!info.exists())
+    QByteArray text;
+    if (StandardStream::isNamed(path))
+        takeStdin(LargestReadableFile, &text, &problem);
+    else if (!info.exists())
         problem = QStringLiteral("does not exist");
     else if (!info.isFile())
         problem = QStringLiteral("not a regular file");
@@ -402,18 +489,26 @@ bool Dizctl::loadReadable(const QString &path, QByteArray *image)
         problem = QStringLiteral("%1 bytes, too large for a readable settings file").arg(info.size());
     else if (!file.open(QIODevice::ReadOnly))
         problem = QStringLiteral("cannot be read: %1").arg(file.errorString());
+    else
+        text = file.read(LargestReadableFile);
     ConfigModel model;
-    if (problem.isEmpty()
-        && ReadableSettings::fromJson(file.read(LargestReadableFile), rangeSettings(), &model, &problem)) {
+    if (problem.isEmpty() && ReadableSettings::fromJson(text, rangeSettings(), &model, &problem)) {
         *image = model.image();
         return true;
     }
-    printer.problem(QStringLiteral("Not taken: %1 (%2); nothing was saved").arg(native(path), problem));
+    printer.problem(QStringLiteral("Not taken: %1 (%2); nothing was saved").arg(inputName(path), problem));
     return false;
 }
 
 bool Dizctl::saveText(const QString &path, const QByteArray &text, QString *problem) const
 {
+    if (StandardStream::isNamed(path)) {
+        QString reason;
+        if (StandardStream::write(text, &reason))
+            return true;
+        *problem = QStringLiteral("Not saved: %1 (%2)").arg(outputName(path), reason);
+        return false;
+    }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return true;
@@ -425,6 +520,8 @@ bool Dizctl::saveText(const QString &path, const QByteArray &text, QString *prob
 // anything else is a port.
 bool Dizctl::isPort(const QString &source)
 {
+    if (StandardStream::isNamed(source))
+        return false;
     const QFileInfo info(source);
     if (info.exists())
         return !info.isFile();
@@ -439,8 +536,7 @@ ExitStatus Dizctl::loadSources(QList<QByteArray> *images)
         if (isPort(source)) {
             if (!ports.contains(source))
                 ports << source;
-        } else if (hasSuffix(source, ReadableSettings::Suffix) ? !loadReadable(source, &image)
-                                                               : !loadWhole(source, &image)) {
+        } else if (isReadable(source) ? !loadReadable(source, &image) : !loadWhole(source, &image)) {
             return ExitStatus::BadFile;
         }
         *images << image;
@@ -456,6 +552,16 @@ ExitStatus Dizctl::loadSources(QList<QByteArray> *images)
                 (*images)[i] = session->readImage();
     }
     return ExitStatus::Ok;
+}
+
+bool Dizctl::isReadable(const QString &source)
+{
+    if (!StandardStream::isNamed(source))
+        return hasSuffix(source, ReadableSettings::Suffix);
+    QByteArray bytes;
+    QString problem;
+    return takeStdin(qMax<qint64>(LargestReadableFile, SettingsFile::LargestFile), &bytes, &problem)
+        && looksReadable(bytes);
 }
 
 QString Dizctl::outputFor(const QString &port) const

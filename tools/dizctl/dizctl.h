@@ -9,6 +9,7 @@
 
 #include "model/backupstore.h"
 #include "model/rangesettings.h"
+#include "model/settingsfile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +41,8 @@ private:
     ExitStatus importSettings();
     ExitStatus defaults();
     ExitStatus check();
+    // One port's stability check: a line per address, and its status.
+    ExitStatus checkResult(const PortSession &session) const;
     ExitStatus doctor();
 
     // A session per port of the request, run side by side until all have ended.
@@ -48,9 +51,14 @@ private:
     // Says where a WRITE's backup went, or why none was kept.
     void sayBackup(const PortSession &session, QJsonObject *object) const;
     // Says a port's failure; returns its status.
-    ExitStatus sayFailure(const PortResult &result) const;
-    // A whole settings file, or nothing with the problem said.
-    bool loadWhole(const QString &path, QByteArray *image) const;
+    // With --json, `object` (the port's object when empty) on stdout.
+    ExitStatus sayFailure(const PortResult &result, const QJsonObject &object = QJsonObject()) const;
+    // A whole settings file, or nothing with the problem said; "-": stdin.
+    bool loadWhole(const QString &path, QByteArray *image);
+    SettingsFile::LoadResult loadSettingsFile(const QString &path);
+    // Standard input, read once for the run and kept: the first reader
+    // decides how much it may hold.
+    bool takeStdin(qint64 largest, QByteArray *bytes, QString *problem);
     bool save(const QString &path, const QByteArray &image, QString *problem) const;
     // A readable settings file as a whole configuration, or nothing with the problem said.
     bool loadReadable(const QString &path, QByteArray *image);
@@ -58,6 +66,8 @@ private:
     // diff's two configurations, files first and then the ports READ side by side.
     ExitStatus loadSources(QList<QByteArray> *images);
     static bool isPort(const QString &source);
+    // diff: a source to read as a readable settings file (by its suffix, or for stdin by its first byte).
+    bool isReadable(const QString &source);
     // The read command's output file for a port.
     QString outputFor(const QString &port) const;
     static ExitStatus firstFailure(const QList<ExitStatus> &statuses);
@@ -70,6 +80,9 @@ private:
     ResultPrinter printer;
     ProgressLine progress;
     std::optional<RangeSettings> range;
+    int stdinRead = 0; // 0 not yet, 1 read, -1 refused
+    QByteArray stdinBytes;
+    QString stdinProblem;
 };
 
 #endif // DIZCTL_H

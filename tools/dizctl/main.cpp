@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
         ResultPrinter::out(line.text());
         return int(ExitStatus::Ok);
     case CommandLine::Outcome::Usage:
-        ResultPrinter::err(QStringLiteral("dizctl: %1\n").arg(line.error()));
+        ResultPrinter(line.jsonWanted()).usage(line.error());
         return int(ExitStatus::Usage);
     case CommandLine::Outcome::Run:
         break;

@@ -135,6 +135,7 @@ void PortSession::verifyWrite(const Exchange::Outcome &result)
         finish(ExitStatus::NoAnswer, report.text);
         break;
     case WriteReadBack::Verdict::Different:
+        readBackChanges = report.changes;
         finish(ExitStatus::VerifyMismatch, report.text);
         break;
     }

@@ -42,6 +42,9 @@ public:
     // begins; no backup without a store. The store must outlive the session.
     void setBackup(const BackupStore *store, const RangeSettings &range);
 
+    // The resend interval and the sends of each READ and WRITE request.
+    void setRequestTiming(int intervalMs, int attempts) { exchange.setRequestTiming(intervalMs, attempts); }
+
     void start();
     // Ends the work once the sequence on the line has: a READ ends and no
     // WRITE or check follows it, a WRITE runs to its end (leaving
@@ -55,6 +58,8 @@ public:
     // a fresh model: what it would save.
     QByteArray readImage() const { return takenOver; }
     const StabilityTally &tally() const { return polls; }
+    // Write: what the read-back found different, when it did.
+    const QList<ConfigFields::Difference> &mismatches() const { return readBackChanges; }
     // How keeping the backup went; nothing when none was to be kept (no
     // store, or no WRITE began).
     const std::optional<BackupStore::Result> &backup() const { return backupResult; }
@@ -95,6 +100,7 @@ private:
     const BackupStore *backups = nullptr;
     RangeSettings backupRange;
     std::optional<BackupStore::Result> backupResult;
+    QList<ConfigFields::Difference> readBackChanges;
 };
 
 #endif // PORTSESSION_H

@@ -10,8 +10,8 @@ namespace {
 const char ClearLine[] = "\r\033[K";
 } // namespace
 
-ProgressLine::ProgressLine()
-    : terminal(isatty(STDERR_FILENO) == 1)
+ProgressLine::ProgressLine(bool wanted)
+    : terminal(wanted && isatty(STDERR_FILENO) == 1)
 {
 }
 

@@ -9,7 +9,8 @@
 class ProgressLine
 {
 public:
-    ProgressLine();
+    // `wanted` false: never shown, as for --quiet.
+    explicit ProgressLine(bool wanted = true);
     ~ProgressLine();
 
     bool isShown() const { return terminal; }

@@ -4,12 +4,36 @@
 
 #include <cstdio>
 
-void ResultPrinter::result(const QString &text, const QJsonObject &object) const
+QString ResultPrinter::line(const QString &text, const QJsonObject &object) const
 {
     if (asJson)
-        out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n');
-    else
-        out(text.endsWith('\n') ? text : text + '\n');
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n';
+    return text.endsWith('\n') ? text : text + '\n';
+}
+
+void ResultPrinter::result(const QString &text, const QJsonObject &object) const
+{
+    if (!stdoutTaken)
+        out(line(text, object));
+    else if (!isQuiet)
+        err(line(text, object));
+}
+
+void ResultPrinter::note(const QString &text) const
+{
+    if (!isQuiet)
+        problem(text);
+}
+
+void ResultPrinter::usage(const QString &text) const
+{
+    problem(text);
+    if (!asJson)
+        return;
+    QJsonObject object;
+    object.insert(QStringLiteral("error"), QStringLiteral("usage"));
+    object.insert(QStringLiteral("message"), text);
+    out(line(QString(), object));
 }
 
 void ResultPrinter::problem(const QString &text) const
