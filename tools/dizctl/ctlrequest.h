@@ -17,8 +17,11 @@ struct CtlRequest {
     int durationMs = 0;    // check
     double minAnswered = 0; // check: share of polls each address must answer
     bool json = false;
-    bool backup = true;  // write: keep what each modem held before the WRITE
+    bool backup = true;  // write, bench: keep what each modem held before the WRITE
     QString backupDir;   // write: where; empty for the default folder
+    QString portPattern; // bench: the ports to watch
+    QString report;      // bench: the file each unit's line is added to
+    int units = 0;       // bench: end after this many; 0 for no end
 };
 
 #endif // CTLREQUEST_H

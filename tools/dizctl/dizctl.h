@@ -41,6 +41,7 @@ private:
     ExitStatus defaults();
     ExitStatus check();
     ExitStatus doctor();
+    ExitStatus bench();
 
     // A session per port of the request, run side by side until all have ended.
     Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray(),
