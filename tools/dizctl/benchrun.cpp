@@ -78,6 +78,8 @@ void BenchRun::plugged(const QString &port, const QString &serial)
 
 void BenchRun::unplugged(const QString &port)
 {
+    // Said so that whoever works the line knows the bench saw it go.
+    printer.problem(QStringLiteral("%1: unplugged").arg(port));
     replugged.remove(port);
 }
 
