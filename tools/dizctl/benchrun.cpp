@@ -62,7 +62,12 @@ ExitStatus BenchRun::run()
 
 QString BenchRun::summary() const
 {
-    return QStringLiteral("bench: %1 units, %2 verified, %3 failed").arg(verified + failed).arg(verified).arg(failed);
+    const int units = verified + failed;
+    return QStringLiteral("bench: %1 %2, %3 verified, %4 failed")
+        .arg(units)
+        .arg(units == 1 ? QStringLiteral("unit") : QStringLiteral("units"))
+        .arg(verified)
+        .arg(failed);
 }
 
 void BenchRun::plugged(const QString &port, const QString &serial)
@@ -174,7 +179,9 @@ QString BenchRun::lastWords() const
                                     "\u2014 plug it in again\n")
                          .arg(it.key());
         else
-            words += QStringLiteral("dizctl: stopped at once: the unit on %1 was not written\n").arg(it.key());
+            words += QStringLiteral("dizctl: stopped at once: the unit on %1 was not written, and may stay in "
+                                    "configuration mode until it is plugged in again\n")
+                         .arg(it.key());
     }
     return words + QStringLiteral("dizctl: %1\n").arg(summary());
 }

@@ -180,7 +180,7 @@ const CommandLine::Command *CommandLine::find(const QString &name)
          "status is 0 when every address answered at least --min-answered of its polls,\n"
          "7 otherwise.",
          Shape::OnePort, Output::None},
-        {"bench", "FILE.diz --ports PATTERN", "Write one settings file to every unit plugged in, one after another.",
+        {"bench", "FILE.diz --ports PATTERN", "Write one settings file to every unit plugged in on a production line.",
          "Watches for ports matching --ports to appear. Each new unit is READ (what it\n"
          "held kept as a backup, as 'write' keeps it), written and verified, and gets a\n"
          "line: time, port, USB serial, firmware, hardware, identification code of what\n"
