@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "benchoptions.h"
 #include "exitstatus.h"
 #include "manpage.h"
 
@@ -194,6 +195,17 @@ const QVector<CommandLine::Command> &CommandLine::commands()
          "address answered at least --min-answered of its polls, 7 otherwise. Several\n"
          "ports are checked at the same time; a port named twice is used once.",
          Shape::CheckPorts, Output::None},
+        {"bench", "FILE.diz --ports PATTERN", "Write one settings file to every unit plugged in on a production line.",
+         "Watches for ports matching --ports to appear. Each new unit is READ (what it\n"
+         "held kept as a backup, as 'write' keeps it), written and verified, and gets a\n"
+         "line: time, port, USB serial, firmware, hardware, identification code of what\n"
+         "it held, result, milliseconds; --report adds the lines to a CSV or JSON-lines\n"
+         "file. A unit is done until its port goes away; plugged in again, it is\n"
+         "written again. Units plugged in together are written side by side. Ctrl-C\n"
+         "ends once the units on the line are done, with a summary line. Exit status\n"
+         "0 when every unit was verified, 4 when one was not, 6 when the report cannot\n"
+         "be written.",
+         Shape::File, Output::None},
     };
     return table;
 }
@@ -224,7 +236,9 @@ QString CommandLine::overview()
                "  import FILE.json -o FILE.diz  the readable form back as a settings file\n"
                "  defaults -o FILE.diz          the DEFAULT configuration as a file\n"
                "  check PORT... --addresses 3,7 --duration 60s [--min-answered 0.9]\n"
-               "                                the radio stability check\n\n"
+               "                                the radio stability check\n"
+               "  bench FILE.diz --ports PATTERN [--report FILE.csv] [--units N]\n"
+               "                                write every unit plugged in\n\n"
                "Every command takes --json (one JSON object per line), --quiet and --help.\n"
                "Progress goes to stderr, only when it is a terminal; problems are said on stderr.\n"
                "--quiet leaves only problems on stderr and only the result on stdout.\n"
@@ -324,7 +338,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList &arguments)
         return usage(QStringLiteral("Options go after the command: dizctl COMMAND [options] ARGUMENTS."));
     if (!command)
         return usage(QStringLiteral("Unknown command '%1'; the commands are ports, doctor, info, read, write, show, "
-                                    "set, diff, export, import, defaults and check.")
+                                    "set, diff, export, import, defaults, check and bench.")
                          .arg(first));
 
     QCommandLineParser parser;
@@ -353,7 +367,9 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
                            readable ? QStringLiteral("The readable settings file to write ('-': stdout).")
                                     : QStringLiteral("The settings file to write ('-': stdout)."),
                            readable ? QStringLiteral("FILE.json") : QStringLiteral("FILE.diz")});
-    if (command.shape == Shape::PortsThenFile) {
+    if (QLatin1String(command.name) == QLatin1String("bench"))
+        BenchOptions::add(parser);
+    if (command.shape == Shape::PortsThenFile || QLatin1String(command.name) == QLatin1String("bench")) {
         parser->addOption({QStringLiteral("no-backup"), QStringLiteral("Keep no backup of what the modem held.")});
         parser->addOption({QStringLiteral("backup-dir"), QStringLiteral("The folder the backups go to."),
                            QStringLiteral("DIR")});
@@ -426,7 +442,9 @@ CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCom
                          .arg(name, name == QLatin1String("export") ? QStringLiteral("FILE.json")
                                                                      : QStringLiteral("FILE.diz")),
                      name);
-    if (command.shape == Shape::PortsThenFile && !takeBackupOptions(parser))
+    if ((command.shape == Shape::PortsThenFile || name == QLatin1String("bench")) && !takeBackupOptions(parser))
+        return usage(problem, name);
+    if (name == QLatin1String("bench") && !BenchOptions::take(parser, &parsed, &problem))
         return usage(problem, name);
     if (!takePositionals(command, parser.positionalArguments()))
         return usage(problem, name);

@@ -22,8 +22,11 @@ struct CtlRequest {
     bool quiet = false;  // only problems on stderr, only the result on stdout
     int intervalMs = RequestSpec::DefaultInterval; // --timeout: between two sends of one request
     int attempts = RequestSpec::DefaultAttempts;   // --retries: sends of one request
-    bool backup = true;  // write: keep what each modem held before the WRITE
+    bool backup = true;  // write, bench: keep what each modem held before the WRITE
     QString backupDir;   // write: where; empty for the default folder
+    QString portPattern; // bench: the ports to watch
+    QString report;      // bench: the file each unit's line is added to
+    int units = 0;       // bench: end after this many; 0 for no end
 };
 
 #endif // CTLREQUEST_H

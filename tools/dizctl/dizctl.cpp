@@ -1,5 +1,6 @@
 #include "dizctl.h"
 
+#include "benchrun.h"
 #include "commandline.h"
 #include "diffreport.h"
 #include "portbatch.h"
@@ -119,6 +120,7 @@ ExitStatus Dizctl::run()
         {"write", &Dizctl::write}, {"show", &Dizctl::show}, {"set", &Dizctl::set},
         {"diff", &Dizctl::diff}, {"export", &Dizctl::exportSettings}, {"import", &Dizctl::importSettings},
         {"defaults", &Dizctl::defaults}, {"check", &Dizctl::check}, {"doctor", &Dizctl::doctor},
+        {"bench", &Dizctl::bench},
     };
     for (const auto &command : commands)
         if (request.command == QLatin1String(command.name))
@@ -384,6 +386,27 @@ ExitStatus Dizctl::checkResult(const PortSession &session) const
                         .arg(result.port)
                         .arg(request.minAnswered * 100, 0, 'f', 1));
     return ExitStatus::BelowThreshold;
+}
+
+ExitStatus Dizctl::bench()
+{
+    BenchRun::Settings settings;
+    if (!loadWhole(request.file, &settings.image))
+        return ExitStatus::BadFile;
+    BenchReport report(request.report);
+    QString problem;
+    if (!request.report.isEmpty() && !report.open(&problem)) {
+        printer.problem(problem + QStringLiteral("; no unit was written"));
+        return ExitStatus::BadFile;
+    }
+    std::optional<BackupStore> backups;
+    if (request.backup)
+        backups.emplace(request.backupDir);
+    settings.ports = request.portPattern;
+    settings.units = request.units;
+    settings.backups = backups ? &*backups : nullptr;
+    settings.range = rangeSettings();
+    return BenchRun(settings, printer, request.report.isEmpty() ? nullptr : &report).run();
 }
 
 Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &image, const BackupStore *backups)

@@ -44,6 +44,7 @@ private:
     // One port's stability check: a line per address, and its status.
     ExitStatus checkResult(const PortSession &session) const;
     ExitStatus doctor();
+    ExitStatus bench();
 
     // A session per port of the request, run side by side until all have ended.
     Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray(),
