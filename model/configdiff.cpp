@@ -31,13 +31,18 @@ bool filterTooNarrow(const ConfigModel &receiver, const ConfigModel &sender)
 
 ConfigDiff::ConfigDiff(const ConfigModel &left, const ConfigModel &right, const RangeSettings &)
 {
+    // Two equal configurations do not disagree, whatever either holds; a
+    // filter narrower than its own band is a matter for that configuration.
+    if (left.image() == right.image())
+        return;
     for (const ConfigFields::Difference &d : ConfigFields::differences(left, right))
         table << Row{d.key, d.label, d.was, d.is, d.link};
     addFilterRow(left, right);
 }
 
-// The RX filter row is a link row when either end's filter is narrower than
-// the other's signal band, and is there even when both ends hold the same filter.
+// Where the two differ, the RX filter row is a link row when either end's
+// filter is narrower than the other's signal band, and is there even when both
+// ends hold the same filter.
 void ConfigDiff::addFilterRow(const ConfigModel &left, const ConfigModel &right)
 {
     if (!filterTooNarrow(left, right) && !filterTooNarrow(right, left))

@@ -229,7 +229,8 @@ void TstConfigDiff::differenceLinesInTheUserTerms()
 }
 
 // The two ends agree on every link field, but one hears through a filter
-// narrower than the other's signal band: equal filters or not, the link breaks.
+// narrower than the other's signal band: equal filters or not, the link breaks;
+// two equal configurations are no disagreement.
 void TstConfigDiff::filterNarrowerThanTheOtherBandBreaksTheLink()
 {
     const QByteArray fast = setBy({"serial-speed=38400"});
@@ -251,10 +252,17 @@ void TstConfigDiff::filterNarrowerThanTheOtherBandBreaksTheLink()
     QCOMPARE(narrow.rows().first().right, QStringLiteral("39 kHz"));
     QVERIFY(narrow.linkBreaks());
 
+    // Equal configurations are equal, even with a filter under their band.
     left.setRxBw(RadioCalc::rxBwCode(0));
+    const ConfigDiff same(left, right);
+    QVERIFY(same.isEmpty());
+    QVERIFY(!same.linkBreaks());
+
+    // Otherwise the narrow filter is said, though both ends hold it.
+    right.setParity(2);
     const ConfigDiff bothNarrow(left, right);
-    QCOMPARE(bothNarrow.rows().size(), 1);
-    QVERIFY(bothNarrow.rows().first().link);
+    QCOMPARE(bothNarrow.rows().size(), 2);
+    QVERIFY(bothNarrow.linkBreaks());
     QVERIFY(!ConfigDiff::linkText().isEmpty());
 }
 
