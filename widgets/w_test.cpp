@@ -4,12 +4,14 @@
 #include "model/logging.h"
 #include "link/requestcatalogue.h"
 #include "widgets/readout.h"
+#include "widgets/runstrip.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -137,6 +139,7 @@ W_Adres::W_Adres(QWidget *parent, int index)
     : QWidget(parent)
     , select(new QCheckBox(this))
     , address(new QSpinBox(this))
+    , run(new RunStrip(this))
     , share(new QLabel(this))
 {
     colours.fill(Empty);
@@ -167,6 +170,10 @@ W_Adres::W_Adres(QWidget *parent, int index)
         layout->addWidget(cell);
         cells << cell;
     }
+    run->setMaximumHeight(CellMaxHeight);
+    run->setToolTip(tr("The whole test at a glance, minute by minute from its first poll to its last:\n"
+                       "green the share of polls answered, red the share that timed out."));
+    layout->addWidget(run);
     layout->addWidget(share);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
@@ -302,7 +309,35 @@ QString W_Adres::shareToolTip() const
                                        .arg(answeredSinceStart)
                                        .arg(decidedSinceStart)
                                        .arg(percentSinceStart());
-    return tip + QLatin1Char('\n') + rule;
+    tip += QLatin1Char('\n') + rule;
+    const QString record = recordText();
+    return record.isEmpty() ? tip : tip + QLatin1Char('\n') + record;
+}
+
+void W_Adres::showRecord(const StabilityRecord::Figures &shown, const QVector<StabilityRecord::Span> &timeline)
+{
+    figures = shown;
+    run->setTimeline(timeline);
+    showShare();
+}
+
+QString W_Adres::recordText() const
+{
+    if (figures.polls == 0)
+        return QString();
+    const QString counts = tr("Since the test started: %1 polls sent, %2 answered, %3 timed out.")
+                               .arg(figures.polls)
+                               .arg(figures.answered)
+                               .arg(figures.timedOut());
+    const StabilityRecord::Times &t = figures.times;
+    if (t.count == 0)
+        return counts;
+    return counts + QLatin1Char('\n')
+           + tr("Reply time: last %1 ms; min %2, mean %3, max %4 ms.")
+                 .arg(t.last)
+                 .arg(t.min)
+                 .arg(QLocale().toString(t.mean(), 'f', 1))
+                 .arg(t.max);
 }
 
 void W_Adres::slCheckEn(bool on)
@@ -368,6 +403,7 @@ void W_Test::slTestEn(bool on)
             // The percentage at each row's end counts this test's polls only.
             for (W_Adres *row : std::as_const(rows))
                 row->resetShare();
+            clearRecord();
             emit sgStartTest(adreses);
         } else {
             start->setChecked(false); // springs back: the nested toggle stops and idles
@@ -458,6 +494,23 @@ void W_Test::errRect(const QByteArray &request)
     }
 }
 
+void W_Test::recordPoll(const QByteArray &request, bool answered, int replyMs, qint64 atMs)
+{
+    W_Adres *row = findAdres(request);
+    if (!row)
+        return;
+    const quint8 adres = quint8(row->adres());
+    polls.add(atMs, adres, answered, replyMs);
+    row->showRecord(polls.figuresOf(adres), polls.timeline(adres));
+}
+
+void W_Test::clearRecord()
+{
+    polls.clear();
+    for (W_Adres *row : std::as_const(rows))
+        row->showRecord(StabilityRecord::Figures(), {});
+}
+
 void W_Test::rememberRows() const
 {
     QVariantList addresses;
@@ -490,4 +543,5 @@ void W_Test::clearAll()
 {
     for (W_Adres *row : std::as_const(rows))
         row->clearRects();
+    clearRecord();
 }
