@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr int StripHeight = 16;
+constexpr int StripHeight = 4;
 const QColor AnsweredShade(Qt::green);
 const QColor LostShade(Qt::red);
 const QColor NothingYet(Qt::gray);
@@ -14,7 +14,8 @@ const QColor NothingYet(Qt::gray);
 RunStrip::RunStrip(QWidget *parent)
     : QWidget(parent)
 {
-    setFixedWidth(Width);
+    setFixedHeight(StripHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -26,7 +27,7 @@ void RunStrip::setTimeline(const QVector<StabilityRecord::Span> &timeline)
 
 QSize RunStrip::sizeHint() const
 {
-    return QSize(Width, StripHeight);
+    return QSize(MinimumWidth, StripHeight);
 }
 
 void RunStrip::paintEvent(QPaintEvent *)

@@ -6,15 +6,15 @@
 #include <QVector>
 #include <QWidget>
 
-// One address's whole stability check at a glance: the run from its first
-// poll to its last, left to right, a column per minute (or wider span), its
+// One address's whole stability check at a glance, a thin bar: the run from
+// its first poll to its last, left to right, a column per minute (or wider span), its
 // answered share green from the bottom and the rest red. Gray until the
 // first poll ended.
 class RunStrip : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int Width = 48;
+    static constexpr int MinimumWidth = 40;
 
     explicit RunStrip(QWidget *parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPaintEvent>
@@ -31,6 +32,7 @@ constexpr int CellPadding = 2;
 constexpr int RowSpacing = 2;
 constexpr int RowMarginTopBottom = 2;
 constexpr int PanelSpacing = 1;
+constexpr int RunStripGap = 1;
 
 constexpr Qt::GlobalColor Empty = Qt::gray;
 constexpr Qt::GlobalColor Sent = Qt::yellow;
@@ -170,11 +172,14 @@ W_Adres::W_Adres(QWidget *parent, int index)
         layout->addWidget(cell);
         cells << cell;
     }
-    run->setMaximumHeight(CellMaxHeight);
     run->setToolTip(tr("The whole test at a glance, minute by minute from its first poll to its last:\n"
                        "green the share of polls answered, red the share that timed out."));
-    layout->addWidget(run);
-    layout->addWidget(share);
+    // The strip runs under the share, in the height the address box gives the row anyway.
+    auto *shareColumn = new QVBoxLayout;
+    shareColumn->setSpacing(RunStripGap);
+    shareColumn->addWidget(share);
+    shareColumn->addWidget(run);
+    layout->addLayout(shareColumn);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
     showShare();
