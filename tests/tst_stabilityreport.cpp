@@ -9,6 +9,7 @@
 #include "widgets/w_test.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -129,6 +130,14 @@ void TstStabilityReport::runAgainstTheSimulatorShowsAndExportsItsRecord()
         QCOMPARE(span.share(), 1.0);
     for (const StabilityRecord::Span &span : silent->runStrip()->timeline())
         QCOMPARE(span.share(), 0.0);
+    // As painted: all green for the answering address, all red for the silent one.
+    for (const auto &[row, colour] : {std::pair<W_Adres *, QColor>{answering, Qt::green}, {silent, Qt::red}}) {
+        const QImage strip = row->runStrip()->grab().toImage();
+        QVERIFY(!strip.isNull());
+        for (const QPoint &at : {QPoint(0, 0), QPoint(strip.width() / 2, strip.height() - 1),
+                                 QPoint(strip.width() - 1, strip.height() / 2)})
+            QCOMPARE(strip.pixelColor(at), colour);
+    }
 
     // The report holds after STOP, and says what the rows say.
     asked = workDir.filePath(QStringLiteral("check.csv"));

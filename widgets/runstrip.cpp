@@ -8,6 +8,7 @@ namespace {
 constexpr int StripHeight = 4;
 const QColor AnsweredShade(Qt::green);
 const QColor LostShade(Qt::red);
+// Between spans: minutes in which this address had no poll.
 const QColor NothingYet(Qt::gray);
 } // namespace
 
@@ -16,7 +17,6 @@ RunStrip::RunStrip(QWidget *parent)
 {
     setFixedHeight(StripHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void RunStrip::setTimeline(const QVector<StabilityRecord::Span> &timeline)
@@ -32,10 +32,11 @@ QSize RunStrip::sizeHint() const
 
 void RunStrip::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), NothingYet);
+    // A row never polled shows no strip at all.
     if (spans.isEmpty())
         return;
+    QPainter painter(this);
+    painter.fillRect(rect(), NothingYet);
     const qint64 start = spans.first().from;
     const qint64 length = qMax<qint64>(1, spans.last().to - start);
     const int w = width();

@@ -8,7 +8,7 @@
 
 // One address's whole stability check at a glance, a thin bar: the run from
 // its first poll to its last, left to right, a column per minute (or wider span), its
-// answered share green from the bottom and the rest red. Gray until the
+// answered share green from the bottom and the rest red. Empty until the
 // first poll ended.
 class RunStrip : public QWidget
 {

@@ -64,7 +64,7 @@ public:
     // The record's figures in words, as the share's tooltip says them; empty
     // before the first poll ended.
     QString recordText() const;
-    const RunStrip *runStrip() const { return run; }
+    RunStrip *runStrip() const { return run; }
 
 private slots:
     void slCheckEn(bool on);
