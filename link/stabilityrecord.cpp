@@ -1,6 +1,7 @@
 #include "link/stabilityrecord.h"
 
 #include <algorithm>
+#include <utility>
 
 void StabilityRecord::Times::add(int ms)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 // A fixed moment, so every run of a test sees the same clock.
-const qint64 Start = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch();
+const qint64 Start = QDateTime::fromString(QStringLiteral("2026-03-01T08:00:00Z"), Qt::ISODate).toMSecsSinceEpoch();
 constexpr qint64 SecondMs = 1000;
 
 // Polls as "3a12" (address 3 answered after 12 ms), "3a?" (answered, no
