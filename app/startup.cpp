@@ -81,6 +81,7 @@ void connectWindowAndLink(MainWindow *window, Exchange *exchange)
                      [window](uchar count, TypeParser type, QByteArray request) {
                          window->slTimeOut(count, type, request);
                      });
+    QObject::connect(exchange, &Exchange::sgPollEnded, window, &MainWindow::slPollEnded);
     QObject::connect(exchange, &Exchange::sgRequest, window,
                      [window](uchar count, TypeParser type, QByteArray request) {
                          window->slRequest(count, type, request);

@@ -38,7 +38,7 @@ BUILD=$ROOT/build/bench
 echo "Building (release) in build/bench ..." >&2
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DDIZ_BUILD_TESTS=OFF -DDIZ_BUILD_BENCH=ON > /dev/null
 cmake --build "$BUILD" -j "$JOBS" --target diz-bench bench-bare bench-stock bench-launch bench-match bench-floor \
-    bench-portrefresh bench-chatter diz-modem-sim > /dev/null
+    bench-portrefresh bench-chatter bench-stabilitysoak diz-modem-sim > /dev/null
 BIN=$BUILD/bench
 SIM=$BUILD/tools/diz-modem-sim
 
@@ -127,6 +127,9 @@ for i in $(seq "$RUNS"); do
     "$BIN/bench-chatter" "$CHATTER_MB" > "$WORK/chatter$i.res" 2> /dev/null
 done
 
+echo "The stability check's record over a week of polls, time compressed ..." >&2
+"$BIN/bench-stabilitysoak" > "$WORK/soak.res"
+
 echo "Matcher throughput ..." >&2
 for i in $(seq "$RUNS"); do
     "$BIN/bench-match" > "$WORK/match$i.res"
@@ -207,6 +210,14 @@ row "Memory after idle chatter" "$(printf '%+.1f MB' "$CHATTER_MBS")" "<= 2 MB" 
 row "Port refresh, longest stall" "$(printf '%.2f ms' "$STALL")" "<= 2 ms" "$(verdict "$STALL" le 2)" \
     "$(printf 'longest event on the GUI thread over %.0f refreshes, %.0f ms enumerations; a 1 ms timer beat at most %.1f ms late' \
         "$STALL_REFRESHES" "$STALL_ENUM" "$STALL_GAP")"
+SOAK=$WORK/soak.res
+row "Stability record, a week" "$(value history "$SOAK") rows" "<= $(value history_bound "$SOAK")" \
+    "$(awk -v h="$(value history "$SOAK")" -v b="$(value history_bound "$SOAK")" -v c="$(value counts_exact "$SOAK")" \
+        'BEGIN { print (h <= b && c == "yes") ? "met" : "MISSED" }')" \
+    "$(printf '%s polls of 10 addresses; history at 1 h / 24 h / 168 h: %s / %s / %s rows; resident %+.1f MB from 24 h to 168 h; counts exact: %s' \
+        "$(value polls "$SOAK")" "$(value history_at_1h "$SOAK")" "$(value history_at_24h "$SOAK")" "$(value history_at_168h "$SOAK")" \
+        "$(awk -v a="$(value rss_at_24h_kb "$SOAK")" -v b="$(value rss_at_168h_kb "$SOAK")" 'BEGIN { print (b - a) / 1024 }')" \
+        "$(value counts_exact "$SOAK")")"
 row "Matcher throughput" "$(printf '%.0f MB/s' "$MATCH")" ">= 100 MB/s" "$(verdict "$MATCH" ge 100)" \
     "noise with replies, chunks of 1-64 bytes"
 echo

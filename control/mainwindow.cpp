@@ -8,6 +8,7 @@
 #include "control/unwrittenmark.h"
 #include "control/statusline.h"
 #include "link/requestwords.h"
+#include "link/stabilitycsv.h"
 #include "link/writereadback.h"
 #include "model/backupstore.h"
 #include "model/configdiff.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -282,6 +284,12 @@ void MainWindow::useCloseQuestion()
 
 void MainWindow::useFileDialogs()
 {
+    reportNamePrompt = [](QWidget *parentWidget) {
+        QFileDialog dialog(parentWidget, tr("Export Stability Report"), QString(), tr("CSV Files (*.csv)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
     fileNamePrompt = [this](QWidget *parentWidget, bool forSaving) {
         // Both dialogs start where the last one ended, this run or an earlier one,
         // unless the command names its own folder (the backups).
@@ -517,6 +525,8 @@ void MainWindow::buildMenus()
     file->addSeparator();
     file->addAction(tr("Compare with Settings &File…"), this, &MainWindow::compareWithFile);
     file->addAction(tr("Compare with &Modem"), this, &MainWindow::compareWithModem);
+    file->addSeparator();
+    file->addAction(tr("&Export Stability Report…"), this, &MainWindow::exportStabilityReport);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(standardOr(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
@@ -963,6 +973,28 @@ void MainWindow::slOk(uchar, TypeParser typeParser, QByteArray request)
 {
     if (typeParser == TypeParser::TestPoll)
         testPanel->okRect(request);
+}
+
+void MainWindow::slPollEnded(QByteArray request, bool answered, int replyMs)
+{
+    testPanel->recordPoll(request, answered, replyMs, QDateTime::currentMSecsSinceEpoch());
+}
+
+void MainWindow::exportStabilityReport()
+{
+    if (testPanel->record().isEmpty()) {
+        status->warn(tr("Not exported: the stability check has no poll to report yet"));
+        return;
+    }
+    const QString fileName = reportNamePrompt(this);
+    if (fileName.isEmpty())
+        return;
+    QString problem;
+    if (!StabilityCsv::save(fileName, testPanel->record(), &problem)) {
+        status->warn(tr("Stability report not exported: %1 (%2)").arg(QDir::toNativeSeparators(fileName), problem));
+        return;
+    }
+    status->say(tr("Stability report exported to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void MainWindow::slTimeOut(uchar, TypeParser typeParser, QByteArray request)

@@ -71,6 +71,9 @@ public:
 
     // Replaces the file dialogs, for running without a person at the screen.
     void setFileNamePrompt(FileNamePrompt prompt) { fileNamePrompt = std::move(prompt); }
+    // Asks where to export the stability report; empty means cancelled.
+    using ReportNamePrompt = std::function<QString(QWidget *parent)>;
+    void setReportNamePrompt(ReportNamePrompt prompt) { reportNamePrompt = std::move(prompt); }
     // Replaces the question closing asks, likewise.
     void setCloseQuestion(CloseQuestion question) { closeQuestion = std::move(question); }
     // Where the configuration a modem held is kept before each WRITE; empty:
@@ -138,6 +141,7 @@ public slots:
     void slOk(uchar countParsers, TypeParser typeParser, QByteArray request);
     void slTimeOut(uchar countParsers, TypeParser typeParser, QByteArray request);
     void slRequest(uchar countParsers, TypeParser typeParser, QByteArray request);
+    void slPollEnded(QByteArray request, bool answered, int replyMs);
     void slSetSettings(TypeParser type, QByteArrayList val);
     void slPortOpen(bool open);
     void slSetProgress(uchar percent);
@@ -213,6 +217,8 @@ private:
     // Comparing this window's configuration with a file's or the modem's.
     void compareWithFile();
     void compareWithModem();
+    // File > Export Stability Report: the check's record as CSV.
+    void exportStabilityReport();
     void finishCompareRead(const Exchange::Outcome &outcome);
     void showComparison(const ConfigModel &other, const QString &otherName);
     QString noAnswerText(const Exchange::Outcome &outcome) const;
@@ -274,6 +280,7 @@ private:
     // build them once, so they are found once.
     std::vector<QList<QWidget *>> fieldControls;
     FileNamePrompt fileNamePrompt;
+    ReportNamePrompt reportNamePrompt;
     CloseQuestion closeQuestion;
     UnwrittenChanges *unwritten = nullptr;
     EditHistory *history = nullptr;

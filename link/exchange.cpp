@@ -418,6 +418,7 @@ void Exchange::endPollWindow(Parser *head)
 {
     const uchar count = uchar(parsers.size());
     const QByteArray request = head->request();
+    emit sgPollEnded(request, head->matched(), head->matched() ? head->replyTime() : -1);
     if (head->matched()) {
         emit sgOk(count, TypeParser::TestPoll, request);
     } else {

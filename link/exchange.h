@@ -125,6 +125,9 @@ signals:
     void sgRequest(uchar countParsers, TypeParser typeParser, QByteArray request);
     void sgTimeOut(uchar countParsers, TypeParser typeParser, QByteArray request);
     void sgOk(uchar countParsers, TypeParser typeParser, QByteArray request);
+    // A stability-check poll's window ended, just before sgOk or sgTimeOut:
+    // answered `replyMs` after it was sent, or not at all (-1).
+    void sgPollEnded(QByteArray request, bool answered, int replyMs);
     void sgGetSetting(TypeParser type, QByteArrayList param);
     // Progress of the running READ or WRITE, 0-100 ("Progres": the name the
     // modem's documented interface gives it).

@@ -52,6 +52,7 @@ void Parser::doRequest()
 {
     // A resend discards whatever partial reply the previous send collected.
     resetMatcher();
+    sentAt.start();
     emit sgRequest(request_);
 }
 
@@ -64,6 +65,7 @@ void Parser::doTimeout()
 void Parser::resetMatcher()
 {
     matched_ = false;
+    replyMs = -1;
     restartPattern();
 }
 
@@ -101,6 +103,9 @@ bool Parser::match(const QByteArray &chunk, QByteArrayList *out)
             if (out)
                 *out = fields;
             restartPattern();
+            // The first reply to the send times it; a repeated one does not.
+            if (!matched_)
+                replyMs = sentAt.isValid() ? int(sentAt.elapsed()) : -1;
             matched_ = true;
             return true;
         }

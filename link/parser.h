@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QObject>
 
 class QTimer;
@@ -33,6 +34,8 @@ public:
     // A whole reply matched since the last send. Bytes after it are not part
     // of it, so they cannot take it back.
     bool matched() const { return matched_; }
+    // Milliseconds from the last send to the end of its reply; -1 until one matched.
+    int replyTime() const { return replyMs; }
     // 0 for the first send since start(), then 1, 2, ... for resends.
     int attempt() const { return attempts; }
     // How many sends it makes before it gives up.
@@ -75,6 +78,8 @@ private:
     quint8 maxAttempts;
     bool keepAfterMatch_;
     bool matched_ = false;
+    int replyMs = -1;
+    QElapsedTimer sentAt;
     quint8 attempts = 0;
     quint8 answerIndex = 0;
     quint8 maskIndex = 0;

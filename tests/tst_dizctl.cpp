@@ -546,10 +546,17 @@ void TstDizctl::checkCountsEveryPollItsDurationHolds()
     const Run run = dizctl({"check", sim.devicePath(), "--addresses", addresses, "--duration", duration});
     QCOMPARE(run.exit, int(Ok));
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-    QStringList expected;
-    for (const QString &line : said)
-        expected << sim.devicePath() + ' ' + line;
-    QCOMPARE(outLines(run), expected);
+    // Each line goes on with the reply times, which the machine decides.
+    const QRegularExpression times(QStringLiteral("^; 0 timed out, reply (\\d+) ms \\(min (\\d+), mean [0-9.]+, max (\\d+)\\)$"));
+    const QStringList lines = outLines(run);
+    QCOMPARE(lines.size(), said.size());
+    for (int i = 0; i < said.size(); ++i) {
+        const QString prefix = sim.devicePath() + ' ' + said.at(i);
+        QVERIFY2(lines.at(i).startsWith(prefix), qPrintable(lines.at(i)));
+        const QRegularExpressionMatch m = times.match(lines.at(i).mid(prefix.size()));
+        QVERIFY2(m.hasMatch(), qPrintable(lines.at(i)));
+        QVERIFY(m.captured(2).toInt() <= m.captured(1).toInt() && m.captured(1).toInt() <= m.captured(3).toInt());
+    }
 }
 
 // A range-file correction too large to give any rate is refused by what it
@@ -1305,6 +1312,17 @@ void TstDizctl::checkCountsPollsPerAddress()
     QVERIFY(nine.value("polls").toInt() >= 1);
     QCOMPARE(nine.value("answered").toInt(), 0);
     QVERIFY(!nine.value("met").toBool());
+    // The timeouts and reply times: address 3 answered every poll in its window, 9 none.
+    QCOMPARE(three.value("timed_out").toInt(), 0);
+    const int last = three.value("last_ms").toInt(-1);
+    const int fastest = three.value("min_ms").toInt(-1);
+    const double mean = three.value("mean_ms").toDouble(-1);
+    const int slowest = three.value("max_ms").toInt(-1);
+    QVERIFY2(fastest >= 0 && fastest <= mean && mean <= slowest && slowest < 1000, qPrintable(lines.at(0)));
+    QVERIFY(last >= fastest && last <= slowest);
+    QCOMPARE(nine.value("timed_out").toInt(), nine.value("polls").toInt());
+    for (const char *key : {"last_ms", "min_ms", "mean_ms", "max_ms"})
+        QVERIFY2(nine.value(QLatin1String(key)).isNull(), key);
     QVERIFY(run.err.contains(QLatin1String("an address answered fewer than 90.0 % of its polls")));
     // The polls the modem got are the ones counted, and no more.
     const int polled = sim.requestCount("!01\x03") + sim.requestCount("!01\x09");

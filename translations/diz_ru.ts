@@ -615,6 +615,30 @@ Qt %2 (собрано с %3)
         <source>Not compared: wait until the running READ or WRITE has ended</source>
         <translation>Не сравнено: дождитесь, пока завершится текущая операция ЧТЕНИЕ или ЗАПИСЬ</translation>
     </message>
+    <message>
+        <source>Export Stability Report</source>
+        <translation>Экспорт отчёта о проверке связи</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>&amp;Export Stability Report…</source>
+        <translation>&amp;Экспорт отчёта о проверке связи…</translation>
+    </message>
+    <message>
+        <source>Not exported: the stability check has no poll to report yet</source>
+        <translation>Не экспортировано: проверка связи ещё не провела ни одного опроса</translation>
+    </message>
+    <message>
+        <source>Stability report not exported: %1 (%2)</source>
+        <translation>Отчёт о проверке связи не экспортирован: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Stability report exported to %1</source>
+        <translation>Отчёт о проверке связи экспортирован в %1</translation>
+    </message>
 </context>
 <context>
     <name>NumberTexts</name>
@@ -934,6 +958,20 @@ overall: the share answered since the test started.</source>
     <message>
         <source>Overall, since the test started: %1 of %2 polls answered (%3 %).</source>
         <translation>Всего с начала теста: ответ получен на %1 из %2 опросов (%3 %).</translation>
+    </message>
+    <message>
+        <source>The whole test at a glance, minute by minute from its first poll to its last:
+green the share of polls answered, red the share that timed out.</source>
+        <translation>Весь тест с первого опроса до последнего, по минутам:
+зелёным — доля опросов с ответом, красным — доля без ответа.</translation>
+    </message>
+    <message>
+        <source>Since the test started: %1 polls sent, %2 answered, %3 timed out.</source>
+        <translation>С начала теста: отправлено опросов %1, с ответом %2, без ответа %3.</translation>
+    </message>
+    <message>
+        <source>Reply time: last %1 ms; min %2, mean %3, max %4 ms.</source>
+        <translation>Время ответа: последнее %1 мс; мин. %2, среднее %3, макс. %4 мс.</translation>
     </message>
 </context>
 <context>

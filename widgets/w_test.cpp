@@ -4,12 +4,15 @@
 #include "model/logging.h"
 #include "link/requestcatalogue.h"
 #include "widgets/readout.h"
+#include "widgets/runstrip.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,6 +32,7 @@ constexpr int CellPadding = 2;
 constexpr int RowSpacing = 2;
 constexpr int RowMarginTopBottom = 2;
 constexpr int PanelSpacing = 1;
+constexpr int RunStripGap = 1;
 
 constexpr Qt::GlobalColor Empty = Qt::gray;
 constexpr Qt::GlobalColor Sent = Qt::yellow;
@@ -137,6 +141,7 @@ W_Adres::W_Adres(QWidget *parent, int index)
     : QWidget(parent)
     , select(new QCheckBox(this))
     , address(new QSpinBox(this))
+    , run(new RunStrip(this))
     , share(new QLabel(this))
 {
     colours.fill(Empty);
@@ -167,7 +172,14 @@ W_Adres::W_Adres(QWidget *parent, int index)
         layout->addWidget(cell);
         cells << cell;
     }
-    layout->addWidget(share);
+    run->setToolTip(tr("The whole test at a glance, minute by minute from its first poll to its last:\n"
+                       "green the share of polls answered, red the share that timed out."));
+    // The strip runs under the share, in the height the address box gives the row anyway.
+    auto *shareColumn = new QVBoxLayout;
+    shareColumn->setSpacing(RunStripGap);
+    shareColumn->addWidget(share);
+    shareColumn->addWidget(run);
+    layout->addLayout(shareColumn);
 
     connect(select, &QCheckBox::toggled, this, &W_Adres::slCheckEn);
     showShare();
@@ -302,7 +314,35 @@ QString W_Adres::shareToolTip() const
                                        .arg(answeredSinceStart)
                                        .arg(decidedSinceStart)
                                        .arg(percentSinceStart());
-    return tip + QLatin1Char('\n') + rule;
+    tip += QLatin1Char('\n') + rule;
+    const QString record = recordText();
+    return record.isEmpty() ? tip : tip + QLatin1Char('\n') + record;
+}
+
+void W_Adres::showRecord(const StabilityRecord::Figures &shown, const QVector<StabilityRecord::Span> &timeline)
+{
+    figures = shown;
+    run->setTimeline(timeline);
+    showShare();
+}
+
+QString W_Adres::recordText() const
+{
+    if (figures.polls == 0)
+        return QString();
+    const QString counts = tr("Since the test started: %1 polls sent, %2 answered, %3 timed out.")
+                               .arg(figures.polls)
+                               .arg(figures.answered)
+                               .arg(figures.timedOut());
+    const StabilityRecord::Times &t = figures.times;
+    if (t.count == 0)
+        return counts;
+    return counts + QLatin1Char('\n')
+           + tr("Reply time: last %1 ms; min %2, mean %3, max %4 ms.")
+                 .arg(t.last)
+                 .arg(t.min)
+                 .arg(QLocale().toString(t.mean(), 'f', 1))
+                 .arg(t.max);
 }
 
 void W_Adres::slCheckEn(bool on)
@@ -368,6 +408,7 @@ void W_Test::slTestEn(bool on)
             // The percentage at each row's end counts this test's polls only.
             for (W_Adres *row : std::as_const(rows))
                 row->resetShare();
+            clearRecord();
             emit sgStartTest(adreses);
         } else {
             start->setChecked(false); // springs back: the nested toggle stops and idles
@@ -458,6 +499,23 @@ void W_Test::errRect(const QByteArray &request)
     }
 }
 
+void W_Test::recordPoll(const QByteArray &request, bool answered, int replyMs, qint64 atMs)
+{
+    W_Adres *row = findAdres(request);
+    if (!row)
+        return;
+    const quint8 adres = quint8(row->adres());
+    polls.add(atMs, adres, answered, replyMs);
+    row->showRecord(polls.figuresOf(adres), polls.timeline(adres));
+}
+
+void W_Test::clearRecord()
+{
+    polls.clear();
+    for (W_Adres *row : std::as_const(rows))
+        row->showRecord(StabilityRecord::Figures(), {});
+}
+
 void W_Test::rememberRows() const
 {
     QVariantList addresses;
@@ -490,4 +548,5 @@ void W_Test::clearAll()
 {
     for (W_Adres *row : std::as_const(rows))
         row->clearRects();
+    clearRecord();
 }

@@ -1,6 +1,7 @@
 #ifndef W_TEST_H
 #define W_TEST_H
 
+#include "link/stabilityrecord.h"
 #include "widgets/w_qwidget.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QSpinBox;
+class RunStrip;
 
 // One address of the radio stability check: a select box, the address, a
 // strip of result cells, newest leftmost, and at the row's end the share of
@@ -22,7 +24,9 @@ class QSpinBox;
 // is sent, then green when answered or red when it timed out. The share
 // counts the green and red cells of the strip, then, labelled apart, the
 // answers since the test started as a percentage; waiting cells count in
-// neither. Its tooltip says both counts in words. Only a ticked row shows it.
+// neither. Its tooltip says both counts in words and, from the test's
+// record, the polls sent, answered and timed out and the reply times. Only a
+// ticked row shows it. Beside it a strip pictures the whole test.
 class W_Adres : public QWidget
 {
     Q_OBJECT
@@ -55,6 +59,12 @@ public:
     // The share as shown at the row's end; empty for an unticked row and
     // for a row with no answer or timeout to count.
     QString shareText() const;
+    // The record's figures for this row's address and its run minute by minute.
+    void showRecord(const StabilityRecord::Figures &figures, const QVector<StabilityRecord::Span> &timeline);
+    // The record's figures in words, as the share's tooltip says them; empty
+    // before the first poll ended.
+    QString recordText() const;
+    RunStrip *runStrip() const { return run; }
 
 private slots:
     void slCheckEn(bool on);
@@ -74,7 +84,9 @@ private:
     QCheckBox *select;
     QSpinBox *address;
     QList<QWidget *> cells;
+    RunStrip *run;
     QLabel *share;
+    StabilityRecord::Figures figures;
     std::array<Qt::GlobalColor, CellCount> colours;
     // Since the start of the test (or CLEAN TEST): polls answered, and polls
     // answered or timed out.
@@ -99,6 +111,11 @@ public:
     void addRect(const QByteArray &request);
     void okRect(const QByteArray &request);
     void errRect(const QByteArray &request);
+    // A poll's window ended at `atMs`: into the test's record, which the
+    // matching row then shows. The record holds from TEST to the next TEST
+    // or CLEAN TEST, so it outlives STOP for the report.
+    void recordPoll(const QByteArray &request, bool answered, int replyMs, qint64 atMs);
+    const StabilityRecord &record() const { return polls; }
 
     bool isTestOn() const;
     // Idle shows "TEST", unlocks the rows and drops the cells still waiting
@@ -131,12 +148,14 @@ private slots:
 
 private:
     void clearAll();
+    void clearRecord();
     // One line under the rows: a swatch and a word per cell colour.
     static QLayout *legend();
 
     QPushButton *start;
     QPushButton *clear;
     QList<W_Adres *> rows;
+    StabilityRecord polls;
 };
 
 #endif // W_TEST_H

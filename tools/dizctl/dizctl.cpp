@@ -370,14 +370,16 @@ ExitStatus Dizctl::checkResult(const PortSession &session) const
         object.insert(QStringLiteral("answered"), row.answered);
         object.insert(QStringLiteral("share"), row.share());
         object.insert(QStringLiteral("met"), met);
-        printer.result(QStringLiteral("%1 address %2: %3 of %4 polls answered (%5 %), %6 %7 %")
+        StabilityTally::describe(row, &object);
+        printer.result(QStringLiteral("%1 address %2: %3 of %4 polls answered (%5 %), %6 %7 %; %8")
                            .arg(result.port)
                            .arg(row.address)
                            .arg(row.answered)
                            .arg(row.polls)
                            .arg(row.share() * 100, 0, 'f', 1)
                            .arg(met ? QStringLiteral("meets") : QStringLiteral("below"))
-                           .arg(request.minAnswered * 100, 0, 'f', 1),
+                           .arg(request.minAnswered * 100, 0, 'f', 1)
+                           .arg(StabilityTally::timesText(row)),
                        object);
     }
     if (allMet)

@@ -3,6 +3,7 @@
 #include "link/requestwords.h"
 #include "link/writereadback.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 PortSession::PortSession(const QString &port, Task task, QObject *parent)
@@ -25,18 +26,14 @@ PortSession::PortSession(const QString &port, Task task, QObject *parent)
     connect(&exchange, &Exchange::sgSetProgres, this, [this](quint8 percent) { emit progress(phase, percent); });
     connect(&exchange, &Exchange::sgSequenceFinished, this, &PortSession::onSequenceFinished);
     connect(&exchange, &Exchange::sgPortOpen, this, &PortSession::onPortClosed);
-    auto pollEnded = [this](bool answered, const QByteArray &request) {
-        polls.count(request, answered);
+    connect(&exchange, &Exchange::sgPollEnded, this, [this](const QByteArray &request, bool answered, int replyMs) {
+        polls.count(request, answered, replyMs, QDateTime::currentMSecsSinceEpoch());
         emit progress(phase, qMin(100, polls.polls() * 100 / qMax(1, checkPolls)));
         // The duration holds whole polls: the check ends as the last of them ends,
         // once the link has returned from saying so.
         if (polls.polls() >= checkPolls)
             checkTimer.start(0);
-    };
-    connect(&exchange, &Exchange::sgOk, this,
-            [pollEnded](uchar, TypeParser, const QByteArray &request) { pollEnded(true, request); });
-    connect(&exchange, &Exchange::sgTimeOut, this,
-            [pollEnded](uchar, TypeParser, const QByteArray &request) { pollEnded(false, request); });
+    });
 }
 
 void PortSession::setCheck(const QByteArray &list, int durationMs)

@@ -1,32 +1,42 @@
 #ifndef STABILITYTALLY_H
 #define STABILITYTALLY_H
 
+#include "link/stabilityrecord.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
-// The stability check's polls, per remote address: how many polling windows
-// ended and how many of them brought the remote's answer. A poll still
-// waiting when the check stops is not counted.
+class QJsonObject;
+
+// The stability check's polls for the addresses asked for, in their order:
+// how many polling windows ended, how many brought the remote's answer and
+// how soon. A poll still waiting when the check stops is not counted; a poll
+// of an address not asked for neither.
 class StabilityTally
 {
 public:
-    struct Row {
-        int address = 0;
-        int polls = 0;
-        int answered = 0;
-        // Answered polls over all polls; 0 when there were none.
-        double share() const { return polls > 0 ? double(answered) / polls : 0; }
-    };
+    using Row = StabilityRecord::Figures;
 
     explicit StabilityTally(const QByteArray &addresses = QByteArray());
 
-    // A polling window ended; `request` is the poll that was sent.
-    void count(const QByteArray &request, bool answered);
-    const QList<Row> &rows() const { return table; }
-    int polls() const;
+    // A polling window ended at `atMs`; `request` is the poll that was sent.
+    void count(const QByteArray &request, bool answered, int replyMs, qint64 atMs);
+    // One row per address asked for, a repeated address once.
+    QList<Row> rows() const;
+    int polls() const { return total; }
+    const StabilityRecord &record() const { return kept; }
+
+    // What a row adds to its line: "2 timed out, reply 41 ms (min 38, mean 40.5, max 44)".
+    static QString timesText(const Row &row);
+    // The same as "timed_out", "last_ms", "min_ms", "mean_ms", "max_ms"; the
+    // times are null when no poll was answered.
+    static void describe(const Row &row, QJsonObject *object);
 
 private:
-    QList<Row> table;
+    QByteArray addresses;
+    StabilityRecord kept;
+    int total = 0;
 };
 
 #endif // STABILITYTALLY_H
