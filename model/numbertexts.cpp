@@ -57,7 +57,8 @@ QString fixed(double value, int decimals)
 
 QString general(double value)
 {
-    return locale().toString(value, 'g', 6);
+    // Qt 6 writes the exponent in capitals; the window's figures keep one look.
+    return locale().toString(value, 'g', 6).toLower();
 }
 
 QString fromTable(const QString &number)

@@ -288,7 +288,7 @@ void TstPanelGeometry::readoutsShowTheirWholeText()
     // The slowest frames' time is the longest there is; it was on show.
     read(window, Configurations[4].shape);
     const auto *frameTime = window->findChild<QWidget *>(QStringLiteral("Radio Delay"))->parentWidget()->findChild<QLineEdit *>();
-    QVERIFY(frameTime->text().contains(QLatin1String("e+06")));
+    QVERIFY2(frameTime->text().contains(QLatin1String("e+06")), qPrintable(frameTime->text()));
 }
 
 QTEST_MAIN(TstPanelGeometry)
