@@ -14,6 +14,7 @@
 #include "tools/modemsim/modemsim.h"
 #include "tools/modemsim/ptyline.h"
 #include "tools/modemsim/requestframer.h"
+#include "residentmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,17 +38,6 @@ namespace {
 constexpr int ChunkBytes = 64 * 1024;
 constexpr int SequenceTimeoutMs = 30000;
 constexpr int SettleMs = 500;
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 void runFor(int ms)
 {

@@ -5,6 +5,7 @@
 // against the polls fed; the timing is information only.
 
 #include "link/stabilityrecord.h"
+#include "residentmemory.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -21,17 +22,6 @@ constexpr qint64 SecondMs = 1000;
 constexpr int DefaultHours = 7 * 24;
 // The run's lengths at which the history's size is printed.
 constexpr int Checkpoints[] = {1, 2, 24, 72, 168};
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 } // namespace
 

@@ -299,6 +299,17 @@ ExitStatus Dizctl::diff()
     return report.status();
 }
 
+// Says where the output went, or why it was not saved.
+ExitStatus Dizctl::saidSaved(bool saved, const QString &problem)
+{
+    if (!saved) {
+        printer.problem(problem);
+        return ExitStatus::BadFile;
+    }
+    printer.result(savedTo(request.output), savedObject(request.output));
+    return ExitStatus::Ok;
+}
+
 ExitStatus Dizctl::exportSettings()
 {
     QByteArray image;
@@ -307,12 +318,7 @@ ExitStatus Dizctl::exportSettings()
     ConfigModel model;
     model.setImage(image);
     QString problem;
-    if (!saveText(request.output, ReadableSettings::toJson(rangeSettings(), model), &problem)) {
-        printer.problem(problem);
-        return ExitStatus::BadFile;
-    }
-    printer.result(savedTo(request.output), savedObject(request.output));
-    return ExitStatus::Ok;
+    return saidSaved(saveText(request.output, ReadableSettings::toJson(rangeSettings(), model), &problem), problem);
 }
 
 ExitStatus Dizctl::importSettings()
@@ -321,12 +327,7 @@ ExitStatus Dizctl::importSettings()
     if (!loadReadable(request.file, &image))
         return ExitStatus::BadFile;
     QString problem;
-    if (!save(request.output, image, &problem)) {
-        printer.problem(problem);
-        return ExitStatus::BadFile;
-    }
-    printer.result(savedTo(request.output), savedObject(request.output));
-    return ExitStatus::Ok;
+    return saidSaved(save(request.output, image, &problem), problem);
 }
 
 ExitStatus Dizctl::defaults()

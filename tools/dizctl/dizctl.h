@@ -64,6 +64,7 @@ private:
     // A readable settings file as a whole configuration, or nothing with the problem said.
     bool loadReadable(const QString &path, QByteArray *image);
     bool saveText(const QString &path, const QByteArray &text, QString *problem) const;
+    ExitStatus saidSaved(bool saved, const QString &problem);
     // diff's two configurations, files first and then the ports READ side by side.
     ExitStatus loadSources(QList<QByteArray> *images);
     static bool isPort(const QString &source);
