@@ -6,25 +6,33 @@
 # it), presses Connect (F2), waits for the READ and saves the window.
 #   scripts/screenshot.sh                      both pictures
 #   scripts/screenshot.sh --lang LANG OUT      one picture, the window in LANG (en, ru)
+#   scripts/screenshot.sh --compare OUT        after the READ, File > Compare with Settings
+#                                              File… against a file two fields away
 # Installs Xvfb, xdotool and ImageMagick if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -eq 0 ]; then
     "$0" --lang en docs/screenshot.png
-    exec "$0" --lang ru docs/screenshot-ru.png
+    "$0" --lang ru docs/screenshot-ru.png
+    exec "$0" --compare docs/compare.png
 fi
-if [ "${1:-}" != "--lang" ] || [ $# -ne 3 ]; then
-    echo "usage: scripts/screenshot.sh [--lang LANG OUT]" >&2
+COMPARE=0
+if [ "${1:-}" = "--compare" ] && [ $# -eq 2 ]; then
+    set -- --lang en "$2" --compare
+fi
+if [ "${1:-}" != "--lang" ] || [ $# -lt 3 ] || [ $# -gt 4 ]; then
+    echo "usage: scripts/screenshot.sh [--lang LANG OUT | --compare OUT]" >&2
     exit 2
 fi
 LANGUAGE=$2
 OUT=$3
+[ "${4:-}" = "--compare" ] && COMPARE=1
 scripts/deps.sh xvfb xdotool imagemagick
 
 if [ -z "${DIZ_SCREENSHOT_DISPLAY:-}" ]; then
     # Again, inside a fresh virtual display.
-    exec xvfb-run -a -s "-screen 0 1280x800x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" --lang "${LANGUAGE}" "${OUT}"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" env DIZ_SCREENSHOT_DISPLAY=1 "$0" "$@"
 fi
 
 mkdir -p "$(dirname "${OUT}")"
@@ -58,6 +66,20 @@ if ! xdotool getwindowname "${WINDOW}" | grep -q "Firmware:"; then
     exit 1
 fi
 sleep 1.5
+
+if [ "${COMPARE}" = 1 ]; then
+    # The other end of the link, on another channel and radio rate.
+    OTHER=$(mktemp --suffix=.diz "${TMPDIR:-/tmp}/diz-other.XXXXXX")
+    build/release/tools/dizctl defaults -o - | build/release/tools/dizctl set - radio-rate=19200 channel=868.850 -o "${OTHER}" >/dev/null
+    xdotool key --window "${WINDOW}" alt+f
+    sleep 0.5
+    xdotool key --window "${WINDOW}" f
+    sleep 1.5
+    xdotool type --delay 20 "${OTHER}"
+    xdotool key Return
+    sleep 2
+    rm -f "${OTHER}"
+fi
 
 import -window "${WINDOW}" "${OUT}"
 echo "saved ${OUT}"
