@@ -57,6 +57,8 @@ fi
 # the window preselects it and the user's own remembered port is untouched.
 mkdir -p "${DEMO_DIR}/config/Derorar"
 printf '[General]\nPortName=%s\n' "${SIM_PORT}" > "${DEMO_DIR}/config/Derorar/Diz.conf"
+# More of the demo's settings, in the store's own form (scripts/screenshot.sh ticks stability rows so).
+[ -n "${DIZ_DEMO_SETTINGS:-}" ] && printf '%s\n' "${DIZ_DEMO_SETTINGS}" >> "${DEMO_DIR}/config/Derorar/Diz.conf"
 
 echo "Demo: modem simulator on ${SIM_PORT}; press Connect."
 DIZ_EXTRA_PORTS="${SIM_PORT}" XDG_CONFIG_HOME="${DEMO_DIR}/config" build/release/diz "$@"

@@ -8,6 +8,8 @@
 #   scripts/screenshot.sh --lang LANG OUT      one picture, the window in LANG (en, ru)
 #   scripts/screenshot.sh --compare OUT        after the READ, File > Compare with Settings
 #                                              File… against a file two fields away
+#   scripts/screenshot.sh --check OUT          after the READ, the stability check over
+#                                              addresses 3, 7 (answering) and 5 (silent) for 3 minutes
 # Installs Xvfb, xdotool and ImageMagick if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,19 +17,23 @@ cd "$(dirname "$0")/.."
 if [ $# -eq 0 ]; then
     "$0" --lang en docs/screenshot.png
     "$0" --lang ru docs/screenshot-ru.png
-    exec "$0" --compare docs/compare.png
+    "$0" --compare docs/compare.png
+    exec "$0" --check docs/stability.png
 fi
-COMPARE=0
-if [ "${1:-}" = "--compare" ] && [ $# -eq 2 ]; then
-    set -- --lang en "$2" --compare
-fi
+case "${1:-}" in
+--compare | --check) [ $# -eq 2 ] && set -- --lang en "$2" "$1" ;;
+esac
 if [ "${1:-}" != "--lang" ] || [ $# -lt 3 ] || [ $# -gt 4 ]; then
-    echo "usage: scripts/screenshot.sh [--lang LANG OUT | --compare OUT]" >&2
+    echo "usage: scripts/screenshot.sh [--lang LANG OUT | --compare OUT | --check OUT]" >&2
     exit 2
 fi
 LANGUAGE=$2
 OUT=$3
-[ "${4:-}" = "--compare" ] && COMPARE=1
+SCENE=${4:-}
+if [ "${SCENE}" = "--check" ]; then
+    # Three rows ticked: the simulator's remotes 3 and 7 answer, 5 does not.
+    export DIZ_DEMO_SETTINGS=$'[StabilityCheck]\nAddresses=3, 7, 5\nTicked=true, true, true'
+fi
 scripts/deps.sh xvfb xdotool imagemagick
 
 if [ -z "${DIZ_SCREENSHOT_DISPLAY:-}" ]; then
@@ -67,7 +73,7 @@ if ! xdotool getwindowname "${WINDOW}" | grep -q "Firmware:"; then
 fi
 sleep 1.5
 
-if [ "${COMPARE}" = 1 ]; then
+if [ "${SCENE}" = "--compare" ]; then
     # The other end of the link, on another channel and radio rate.
     OTHER=$(mktemp --suffix=.diz "${TMPDIR:-/tmp}/diz-other.XXXXXX")
     build/release/tools/dizctl defaults -o - | build/release/tools/dizctl set - radio-rate=19200 channel=868.850 -o "${OTHER}" >/dev/null
@@ -79,6 +85,10 @@ if [ "${COMPARE}" = 1 ]; then
     xdotool key Return
     sleep 2
     rm -f "${OTHER}"
+fi
+if [ "${SCENE}" = "--check" ]; then
+    xdotool key --window "${WINDOW}" ctrl+t
+    sleep "${DIZ_SCREENSHOT_CHECK_SECONDS:-185}"
 fi
 
 import -window "${WINDOW}" "${OUT}"
