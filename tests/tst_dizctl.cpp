@@ -8,6 +8,7 @@
 #include "model/paramtables.h"
 #include "model/radioblocks.h"
 #include "model/valuetexts.h"
+#include "support/dizctlrun.h"
 #include "support/appundertest.h"
 #include "support/bytes.h"
 #include "support/clicks.h"
@@ -62,40 +63,20 @@ constexpr int FsAt = ConfigModel::FsOffset;
 
 enum Status { Ok = 0, Usage = 2, NoAnswer = 3, VerifyMismatch = 4, PortError = 5, BadFile = 6, BelowThreshold = 7 };
 
-struct Run {
-    int exit = -1;
-    QString out;
-    QString err;
-    qint64 ms = 0;
-};
+using Run = DizctlRun;
 
 QString program()
 {
-    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tools/dizctl").absoluteFilePath();
+    return dizctlProgram();
 }
 
 // Runs dizctl to its end. The event loop runs meanwhile, so that fake modems
 // in this process answer it.
 Run dizctl(const QStringList &arguments, int timeoutMs = CommandMs)
 {
-    Run run;
-    QProcess process;
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program(), arguments);
-    if (!process.waitForStarted()) {
-        run.err = process.errorString();
-        return run;
-    }
-    QSignalSpy finished(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
-    if (finished.wait(timeoutMs) && process.exitStatus() == QProcess::NormalExit)
-        run.exit = process.exitCode();
-    else
-        process.kill();
-    run.ms = clock.elapsed();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    DizctlOptions options;
+    options.timeoutMs = timeoutMs;
+    return runDizctl(arguments, options);
 }
 
 QJsonObject jsonLine(const QString &line)

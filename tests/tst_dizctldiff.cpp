@@ -4,6 +4,7 @@
 #include "model/configmodel.h"
 #include "model/configrules.h"
 #include "model/namededits.h"
+#include "support/dizctlrun.h"
 #include "support/editedconfig.h"
 #include "support/simprocess.h"
 #include "support/workdir.h"
@@ -22,33 +23,14 @@ namespace {
 
 constexpr int CommandMs = 30000;
 
-struct Run {
-    int exit = -1;
-    QString out;
-    QString err;
-};
+using Run = DizctlRun;
 
 Run dizctl(const QStringList &arguments, const QString &dataHome = QString())
 {
-    Run run;
-    QProcess process;
-    if (!dataHome.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QFileInfo(QCoreApplication::applicationDirPath() + "/../tools/dizctl").absoluteFilePath(),
-                  arguments);
-    if (!process.waitForStarted())
-        return run;
-    QSignalSpy finished(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
-    if (finished.wait(CommandMs) && process.exitStatus() == QProcess::NormalExit)
-        run.exit = process.exitCode();
-    else
-        process.kill();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    DizctlOptions options;
+    options.dataHome = dataHome;
+    options.timeoutMs = CommandMs;
+    return runDizctl(arguments, options);
 }
 
 QJsonObject jsonLine(const QString &line)

@@ -5,6 +5,7 @@
 #include "link/requestcatalogue.h"
 #include "link/writereadback.h"
 #include "model/configmodel.h"
+#include "support/dizctlrun.h"
 #include "support/bytes.h"
 #include "support/fakemodem.h"
 #include "support/simprocess.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int CommandMs = 30000;
 
+// Standard output as bytes: files pass through it.
 struct Run {
     int exit = -1;
     QByteArray out;
@@ -33,30 +35,18 @@ struct Run {
 
 QString program()
 {
-    return QFileInfo(QCoreApplication::applicationDirPath() + "/../tools/dizctl").absoluteFilePath();
+    return dizctlProgram();
 }
 
 // Runs dizctl to its end with `input` on its standard input; the event loop
 // runs meanwhile, so that fake modems in this process answer it.
 Run dizctl(const QStringList &arguments, const QByteArray &input = QByteArray())
 {
-    Run run;
-    QProcess process;
-    process.start(program(), arguments);
-    if (!process.waitForStarted()) {
-        run.err = process.errorString();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    QSignalSpy finished(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
-    if (finished.wait(CommandMs) && process.exitStatus() == QProcess::NormalExit)
-        run.exit = process.exitCode();
-    else
-        process.kill();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    DizctlOptions options;
+    options.input = input;
+    options.timeoutMs = CommandMs;
+    const DizctlRun run = runDizctl(arguments, options);
+    return {run.exit, run.stdoutBytes, run.err};
 }
 
 QList<QJsonObject> jsonLines(const QByteArray &out)

@@ -1,5 +1,6 @@
 #include "link/linuxportdoctor.h"
 #include "link/portdoctor.h"
+#include "support/dizctlrun.h"
 #include "support/appundertest.h"
 #include "support/pty.h"
 #include "support/testsettings.h"
@@ -61,29 +62,15 @@ QString programBeside(const QString &relative)
     return QFileInfo(QCoreApplication::applicationDirPath() + relative).absoluteFilePath();
 }
 
-struct Run {
-    int exit = -1;
-    QString out;
-    QString err;
-};
+using Run = DizctlRun;
 
 // dizctl with `arguments`, run by `launcher` (e.g. setpriv and its options) when given.
 Run dizctl(const QStringList &arguments, const QStringList &launcher = {})
 {
-    Run run;
-    QProcess process;
-    const QString dizctl = programBeside(QStringLiteral("/../tools/dizctl"));
-    if (launcher.isEmpty())
-        process.start(dizctl, arguments);
-    else
-        process.start(launcher.first(), launcher.mid(1) + QStringList{dizctl} + arguments);
-    if (process.waitForFinished(CommandMs) && process.exitStatus() == QProcess::NormalExit)
-        run.exit = process.exitCode();
-    else
-        process.kill();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    DizctlOptions options;
+    options.launcher = launcher;
+    options.timeoutMs = CommandMs;
+    return runDizctl(arguments, options);
 }
 
 // A program that has `device` open until the test ends.
