@@ -237,6 +237,8 @@ void TstDizctlBench::eachUnitWrittenOnceAndReported()
 void TstDizctlBench::replugWritesAgain()
 {
     Bench bench({file, "--no-backup", "--ports", pattern(), "--units", "2"});
+    // Plugged only once the bench has looked and found nothing, as the count below expects.
+    QTRY_VERIFY_WITH_TIMEOUT(bench.errors().contains(QLatin1String("waiting for ports")), UnitMs);
     auto unit = plug(QStringLiteral("unit1"));
     QTRY_COMPARE_WITH_TIMEOUT(bench.lines().size(), 1, UnitMs);
     unit.reset();
