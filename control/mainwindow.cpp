@@ -107,7 +107,7 @@ MainWindow::MainWindow(ConfigModel *sharedModel, QWidget *parent)
     , model(sharedModel)
     , tables(ParamTables::instance())
 {
-    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
+    showTitle();
     identCode.fill(0);
     buildPanels();
     for (const FieldBinding &field : FieldBindings::all()) {
@@ -625,7 +625,7 @@ void MainWindow::openPort(int val)
         status->warn(tr("Not disconnected: wait until the running WRITE has ended"));
         return;
     }
-    setWindowTitle(titleText() + QLatin1String(ModifiedMarker));
+    showTitle();
     const bool wasOpen = portPanel->isConnected();
     const QString port = portPanel->currentPortName();
     connecting = !wasOpen;
@@ -754,9 +754,7 @@ void MainWindow::finishRead(const Exchange::Outcome &outcome)
         applyFirmware(read.firmware);
     const bool takenOver = read.hasConfiguration();
     if (takenOver) {
-        model->takeSettings(read.settings);
-        model->takeRadioSetup(read.radioSetup);
-        model->takeFs(read.fs);
+        read.takeInto(model);
         // What the modem holds now, and a history that starts from it.
         unwritten->setBaseline(model->image(), UnwrittenChanges::Source::Modem);
         heldAtRead = model->image();
@@ -886,6 +884,13 @@ void MainWindow::startWithDefaults()
 QString MainWindow::titleText()
 {
     return QStringLiteral("Diz Конфигуратор v.%1").arg(Version);
+}
+
+// The title, with what the modem said of itself after it; Qt's marker shows
+// whether closing would lose changes.
+void MainWindow::showTitle(const QString &detail)
+{
+    setWindowTitle(titleText() + detail + QLatin1String(ModifiedMarker));
 }
 
 void MainWindow::showOutcome(const QString &text, bool failure)
@@ -1091,8 +1096,7 @@ void MainWindow::applyFirmware(const QByteArrayList &val)
     if (!identity.takeFirmware(val))
         return;
     // The modem's own firmware; the radio module's is in the radio panel.
-    setWindowTitle(titleText() + QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware)
-                   + QLatin1String(ModifiedMarker));
+    showTitle(QStringLiteral("   Hardware: %1   Firmware: %2").arg(identity.hardware, identity.firmware));
 }
 
 void MainWindow::applyRadioSetup(const QByteArrayList &val)
@@ -1555,9 +1559,7 @@ void MainWindow::finishCompareRead(const Exchange::Outcome &outcome)
     }
     ConfigModel modem;
     modem.setImage(model->image());
-    modem.takeSettings(outcome.read.settings);
-    modem.takeRadioSetup(outcome.read.radioSetup);
-    modem.takeFs(outcome.read.fs);
+    outcome.read.takeInto(&modem);
     showComparison(modem, tr("Modem"));
 }
 

@@ -157,6 +157,7 @@ private:
     static const Command Commands[];
 
     void buildPanels();
+    void showTitle(const QString &detail = QString());
     void buildCommandArea();
     void buildParameterGrid();
     // The window's place on screen and the order it is read in.

@@ -12,9 +12,6 @@ struct RangeSettings;
 // Open Settings, Restore a Backup and Compare with Settings File share.
 namespace SettingsOpener {
 
-// A readable settings file larger than this is none, and is refused unread.
-constexpr qint64 LargestReadable = 1024 * 1024;
-
 struct Opened {
     bool ok = false;
     QString reason; // why the file was refused, a phrase naming no path

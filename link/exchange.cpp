@@ -37,6 +37,13 @@ bool Exchange::Outcome::everyWriteAcknowledged() const
     return true;
 }
 
+void Exchange::ReadBlocks::takeInto(ConfigModel *model) const
+{
+    model->takeSettings(settings);
+    model->takeRadioSetup(radioSetup);
+    model->takeFs(fs);
+}
+
 Exchange::Exchange(ConfigModel *model, QObject *parent)
     : QObject(parent)
     , port(new QSerialPort(this))

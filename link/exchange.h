@@ -41,6 +41,8 @@ public:
         QByteArray fs;
 
         bool hasConfiguration() const { return !settings.isEmpty(); }
+        // Takes the configuration READ brought into `model`, as READ takes it over.
+        void takeInto(ConfigModel *model) const;
     };
 
     // How a sequence ended.

@@ -5,6 +5,8 @@
 #include "model/configrules.h"
 #include "model/namededits.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -124,6 +126,28 @@ bool applyEditedFields(const QJsonObject &fields, ConfigModel *model, ConfigRule
 }
 
 } // namespace
+
+bool isNamed(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(Suffix), Qt::CaseInsensitive) == 0;
+}
+
+bool readFile(const QString &path, QByteArray *text, QString *reason)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.exists())
+        *reason = QStringLiteral("does not exist");
+    else if (!info.isFile())
+        *reason = QStringLiteral("not a regular file");
+    else if (info.size() > LargestFile)
+        *reason = QStringLiteral("larger than %1 bytes (%2 bytes)").arg(LargestFile).arg(info.size());
+    else if (!file.open(QIODevice::ReadOnly))
+        *reason = QStringLiteral("cannot be read: %1").arg(file.errorString());
+    else
+        *text = file.read(LargestFile);
+    return reason->isEmpty();
+}
 
 QByteArray toJson(const RangeSettings &, const ConfigModel &model)
 {

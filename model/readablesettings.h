@@ -21,6 +21,18 @@ constexpr int Version = 1;
 // What a readable settings file is called by: "diz.json".
 constexpr char Suffix[] = "json";
 
+// A readable settings file is a few kilobytes; one larger than this is none
+// and is refused unread.
+constexpr qint64 LargestFile = 1024 * 1024;
+
+// Whether `path` names a readable settings file (by its suffix).
+bool isNamed(const QString &path);
+
+// Reads a readable settings file's text into `text` and returns true; only
+// a regular file of at most LargestFile bytes is read (a FIFO or a device
+// would block or never end). Otherwise says why in `reason`.
+bool readFile(const QString &path, QByteArray *text, QString *reason);
+
 // `range` is what the range file said; the fields written do not follow it today.
 QByteArray toJson(const RangeSettings &range, const ConfigModel &model);
 

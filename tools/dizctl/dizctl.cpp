@@ -82,9 +82,6 @@ bool looksReadable(const QByteArray &bytes)
     return bytes.trimmed().startsWith('{');
 }
 
-// A readable settings file is a few kilobytes; anything much larger is none.
-constexpr qint64 LargestReadableFile = 1024 * 1024;
-
 bool hasSuffix(const QString &path, const char *suffix)
 {
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
@@ -501,22 +498,12 @@ bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem
 
 bool Dizctl::loadReadable(const QString &path, QByteArray *image)
 {
-    const QFileInfo info(path);
-    QFile file(path);
     QString problem;
     QByteArray text;
     if (StandardStream::isNamed(path))
-        takeStdin(LargestReadableFile, &text, &problem);
-    else if (!info.exists())
-        problem = QStringLiteral("does not exist");
-    else if (!info.isFile())
-        problem = QStringLiteral("not a regular file");
-    else if (info.size() > LargestReadableFile)
-        problem = QStringLiteral("%1 bytes, too large for a readable settings file").arg(info.size());
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = QStringLiteral("cannot be read: %1").arg(file.errorString());
+        takeStdin(ReadableSettings::LargestFile, &text, &problem);
     else
-        text = file.read(LargestReadableFile);
+        ReadableSettings::readFile(path, &text, &problem);
     ConfigModel model;
     if (problem.isEmpty() && ReadableSettings::fromJson(text, rangeSettings(), &model, &problem)) {
         *image = model.image();
@@ -551,7 +538,7 @@ bool Dizctl::isPort(const QString &source)
     const QFileInfo info(source);
     if (info.exists())
         return !info.isFile();
-    return !hasSuffix(source, SettingsFile::Suffix) && !hasSuffix(source, ReadableSettings::Suffix);
+    return !hasSuffix(source, SettingsFile::Suffix) && !ReadableSettings::isNamed(source);
 }
 
 ExitStatus Dizctl::loadSources(QList<QByteArray> *images)
@@ -583,10 +570,10 @@ ExitStatus Dizctl::loadSources(QList<QByteArray> *images)
 bool Dizctl::isReadable(const QString &source)
 {
     if (!StandardStream::isNamed(source))
-        return hasSuffix(source, ReadableSettings::Suffix);
+        return ReadableSettings::isNamed(source);
     QByteArray bytes;
     QString problem;
-    return takeStdin(qMax<qint64>(LargestReadableFile, SettingsFile::LargestFile), &bytes, &problem)
+    return takeStdin(qMax<qint64>(ReadableSettings::LargestFile, SettingsFile::LargestFile), &bytes, &problem)
         && looksReadable(bytes);
 }
 

@@ -92,9 +92,7 @@ void PortSession::afterRead(const Exchange::ReadBlocks &read)
     modem.takeFirmware(read.firmware);
     modem.takeRfVersion(read.rfVersion);
     ConfigModel fresh;
-    fresh.takeSettings(read.settings);
-    fresh.takeRadioSetup(read.radioSetup);
-    fresh.takeFs(read.fs);
+    read.takeInto(&fresh);
     takenOver = fresh.image();
 
     if (interrupted && (task == Task::Write || task == Task::Check)) {
