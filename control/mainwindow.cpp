@@ -1565,7 +1565,7 @@ void MainWindow::finishCompareRead(const Exchange::Outcome &outcome)
 
 void MainWindow::showComparison(const ConfigModel &other, const QString &otherName)
 {
-    const ConfigDiff diff(*model, other, range);
+    const ConfigDiff diff(*model, other);
     if (!compareDock) {
         compareDock = new CompareDock(this);
         addDockWidget(Qt::RightDockWidgetArea, compareDock);

@@ -111,9 +111,4 @@ Ports present(const Ports &platform)
     return ports;
 }
 
-QStringList present(const QStringList &platformNames)
-{
-    return names(present(named(platformNames)));
-}
-
 } // namespace PortList

@@ -49,7 +49,6 @@ Ports named(const QStringList &names);
 QStringList names(const Ports &ports);
 // `platform` followed by the extra ports, without repeats.
 Ports present(const Ports &platform);
-QStringList present(const QStringList &platformNames);
 
 } // namespace PortList
 

@@ -1,5 +1,6 @@
 #include "link/writereadback.h"
 
+#include "model/bytefields.h"
 #include "model/configfields.h"
 #include "model/configmodel.h"
 #include "model/radioblocks.h"
@@ -33,11 +34,6 @@ const ReadBackBlock RadioBlocks[] = {
 QString blockName(const ReadBackBlock &block)
 {
     return QCoreApplication::translate("WriteReadBack", block.name);
-}
-
-QString hexByte(char c)
-{
-    return QStringLiteral("0x") + QString::number(quint8(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
 QByteArray sentBlock(const QByteArray &image, const ReadBackBlock &block)

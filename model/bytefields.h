@@ -2,6 +2,7 @@
 #define BYTEFIELDS_H
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 // Little-endian field access inside the modem's byte blocks.
@@ -44,6 +45,12 @@ bool setBlockBytes(quint8 (&block)[N], const QByteArray &bytes)
     for (int i = 0; i < N; ++i)
         block[i] = quint8(bytes.at(i));
     return true;
+}
+
+// One byte as the user is told of it: "0x0F".
+inline QString hexByte(char byte)
+{
+    return QStringLiteral("0x%1").arg(QString::number(quint8(byte), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
 #endif // BYTEFIELDS_H

@@ -24,12 +24,12 @@ int filterHz(const ConfigModel &m)
 bool filterTooNarrow(const ConfigModel &receiver, const ConfigModel &sender)
 {
     const int hz = filterHz(receiver);
-    return hz > 0 && hz < DerivedFigures::of(RangeSettings(), sender).signalBandHz;
+    return hz > 0 && hz < DerivedFigures::signalBandOf(sender);
 }
 
 } // namespace
 
-ConfigDiff::ConfigDiff(const ConfigModel &left, const ConfigModel &right, const RangeSettings &)
+ConfigDiff::ConfigDiff(const ConfigModel &left, const ConfigModel &right)
 {
     // Two equal configurations do not disagree, whatever either holds; a
     // filter narrower than its own band is a matter for that configuration.

@@ -23,9 +23,7 @@ public:
         bool link = false; // the two ends of a link will not hear each other for this row
     };
 
-    // `range`: what the range file said, for figures that follow it; the
-    // signal band and the fields compared today do not.
-    ConfigDiff(const ConfigModel &left, const ConfigModel &right, const RangeSettings &range = RangeSettings());
+    ConfigDiff(const ConfigModel &left, const ConfigModel &right);
 
     const QList<Row> &rows() const { return table; }
     bool isEmpty() const { return table.isEmpty(); }

@@ -1,5 +1,6 @@
 #include "model/configfields.h"
 
+#include "model/bytefields.h"
 #include "model/configmodel.h"
 #include "model/derivedfigures.h"
 #include "model/fieldterms.h"
@@ -32,11 +33,6 @@ QString hex(quint32 v, int digits)
 }
 
 // As the read-back names a byte: "0x0F".
-QString byteText(char byte)
-{
-    return QStringLiteral("0x%1").arg(QString::number(quint8(byte), 16).toUpper().rightJustified(2, QLatin1Char('0')));
-}
-
 QString number(qint64 v)
 {
     return QString::number(v);
@@ -121,7 +117,7 @@ QJsonValue resetValue(const ConfigModel &m) { return resetSeconds(m); }
 QString channelText(const ConfigModel &m) { return DerivedFigures::channelLabelOf(m); }
 QJsonValue channelValue(const ConfigModel &m)
 {
-    return DerivedFigures::channelLabelOf(m).section(QLatin1Char(' '), 0, 0).toDouble();
+    return DerivedFigures::frequencyKHzOf(m) / 1000.0;
 }
 
 QString rateText(const ConfigModel &m)
@@ -364,7 +360,7 @@ QList<Difference> differences(const ConfigModel &was, const ConfigModel &is)
     for (int i = 0; i < a.size(); ++i) {
         if (a[i] == b[i] || said[i])
             continue;
-        list << Difference{QStringLiteral("byte_%1").arg(i), byteLabel(i), byteText(a[i]), byteText(b[i]),
+        list << Difference{QStringLiteral("byte_%1").arg(i), byteLabel(i), hexByte(a[i]), hexByte(b[i]),
                            inLinkField(i), i};
     }
     return list;

@@ -7,8 +7,22 @@
 
 ConfigReport::ConfigReport(const RangeSettings &range, const ConfigModel &model)
 {
-    addFields(range, model);
-    addDerived(range, model);
+    const DerivedFigures f = DerivedFigures::of(range, model);
+    addFields(f, model);
+    addDerived(f);
+}
+
+QString ConfigReport::identCodeText(const RangeSettings &range, const ConfigModel &model)
+{
+    return identCodeText(DerivedFigures::of(range, model));
+}
+
+QString ConfigReport::identCodeText(const DerivedFigures &f)
+{
+    QStringList code;
+    for (quint8 byte : f.identCode)
+        code << QStringLiteral("%1").arg(uint(byte), 2, 10, QLatin1Char('0'));
+    return code.join(QLatin1Char(' '));
 }
 
 void ConfigReport::add(const char *key, const char *label, const QString &text, const QJsonValue &value)
@@ -18,9 +32,8 @@ void ConfigReport::add(const char *key, const char *label, const QString &text, 
 
 // Every field of the table, with what the window shows beside a few of them:
 // the channel's place in the plan, the rate word, the RX filter's code.
-void ConfigReport::addFields(const RangeSettings &range, const ConfigModel &m)
+void ConfigReport::addFields(const DerivedFigures &f, const ConfigModel &m)
 {
-    const DerivedFigures f = DerivedFigures::of(range, m);
     for (const ConfigFields::Field &field : ConfigFields::fields()) {
         QString text = field.text(m);
         const QString key = QLatin1String(field.key);
@@ -38,9 +51,8 @@ void ConfigReport::addFields(const RangeSettings &range, const ConfigModel &m)
     }
 }
 
-void ConfigReport::addDerived(const RangeSettings &range, const ConfigModel &m)
+void ConfigReport::addDerived(const DerivedFigures &f)
 {
-    const DerivedFigures f = DerivedFigures::of(range, m);
     add("average_rate", "average rate needed", QStringLiteral("%1 bit/s").arg(f.avgRateNeeded), f.avgRateNeeded);
     add("frame_time_ms", "frame time", QStringLiteral("%1 ms").arg(f.frameTimeMs), f.frameTimeMs);
     add("signal_band_hz", "signal band", QStringLiteral("%1 Hz").arg(f.signalBandHz), f.signalBandHz);
@@ -55,10 +67,8 @@ void ConfigReport::addDerived(const RangeSettings &range, const ConfigModel &m)
             .arg(f.plan.channels)
             .arg(f.plan.spacingKHz),
         f.plan.channels);
-    QStringList code;
-    for (quint8 byte : f.identCode)
-        code << QStringLiteral("%1").arg(uint(byte), 2, 10, QLatin1Char('0'));
-    add("identification_code", "identification code", code.join(' '), code.join(' '));
+    const QString code = identCodeText(f);
+    add("identification_code", "identification code", code, code);
 }
 
 QStringList ConfigReport::lines() const

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class ConfigModel;
+struct DerivedFigures;
 struct RangeSettings;
 
 // A configuration in the user's terms, as 'dizctl show' prints it: every
@@ -26,14 +27,18 @@ public:
 
     ConfigReport(const RangeSettings &range, const ConfigModel &model);
 
+    // The identification code as the report gives it: "04 16 22 10 00".
+    static QString identCodeText(const RangeSettings &range, const ConfigModel &model);
+
     const QList<Row> &rows() const { return table; }
     QStringList lines() const;
     QJsonObject object() const;
 
 private:
     void add(const char *key, const char *label, const QString &text, const QJsonValue &value);
-    void addFields(const RangeSettings &range, const ConfigModel &model);
-    void addDerived(const RangeSettings &range, const ConfigModel &model);
+    void addFields(const DerivedFigures &f, const ConfigModel &model);
+    void addDerived(const DerivedFigures &f);
+    static QString identCodeText(const DerivedFigures &f);
 
     QList<Row> table;
 };

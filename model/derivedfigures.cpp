@@ -17,6 +17,12 @@ int serialSpeedOf(const ConfigModel &model)
 
 } // namespace
 
+int DerivedFigures::signalBandOf(const ConfigModel &model)
+{
+    return RadioCalc::signalBand(model.deviationSteps() * RadioCalc::DeviationStepHz,
+                                 RadioCalc::rateOfWord(model.rateWord()));
+}
+
 qint64 DerivedFigures::frequencyKHzOf(const ConfigModel &model)
 {
     const int kHz = int(std::floor(model.fractFreq() / 65536.0 * 1000 + 0.5));
@@ -56,7 +62,7 @@ DerivedFigures DerivedFigures::of(const RangeSettings &range, const ConfigModel 
     f.radioRate = rateOfWord(model.rateWord());
     f.avgRateNeeded = calcAvgRate(range, speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame);
     f.frameTimeMs = frameTime(speed, preamble, sync, FrameStartUnits, FrameGuardUnits, frame, f.radioRate);
-    f.signalBandHz = signalBand(model.deviationSteps() * DeviationStepHz, f.radioRate);
+    f.signalBandHz = signalBandOf(model);
     f.modulationIndex = ConfigRules::modulationIndexOf(model);
     f.serialSpeedIndex = tables->indexOfSpeed(speed);
     f.powerIndex = tables->indexOfTxPower(model.txPower());

@@ -47,6 +47,8 @@ struct DerivedFigures {
     QStringList channelLabels() const;
     // The RX filter and channel plan the model's serial speed and frame size call for.
     static RadioCalc::RxFilterChoice planOf(const RangeSettings &range, const ConfigModel &model);
+    // The band the model's signal takes on the air, in Hz.
+    static int signalBandOf(const ConfigModel &model);
     // The model's frequency to the nearest kHz, as the channel buttons name it.
     static qint64 frequencyKHzOf(const ConfigModel &model);
     // The model's frequency as a channel label: "868.750 MHz".

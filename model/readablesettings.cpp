@@ -149,7 +149,7 @@ bool readFile(const QString &path, QByteArray *text, QString *reason)
     return reason->isEmpty();
 }
 
-QByteArray toJson(const RangeSettings &, const ConfigModel &model)
+QByteArray toJson(const ConfigModel &model)
 {
     QJsonObject fields;
     for (const ConfigFields::Field &field : ConfigFields::fields())

@@ -33,8 +33,7 @@ bool isNamed(const QString &path);
 // would block or never end). Otherwise says why in `reason`.
 bool readFile(const QString &path, QByteArray *text, QString *reason);
 
-// `range` is what the range file said; the fields written do not follow it today.
-QByteArray toJson(const RangeSettings &range, const ConfigModel &model);
+QByteArray toJson(const ConfigModel &model);
 
 // Sets `model` to the configuration `json` describes and returns true; on a
 // refusal leaves `model` as it was and says why in `error`, in plain words.

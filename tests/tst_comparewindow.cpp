@@ -239,7 +239,7 @@ void TstCompareWindow::compareWithFile()
         other.setPreambleBytes(model.preambleBytes() + 2);
     const bool json = change == QLatin1String("json");
     const QString file = workDir.filePath(json ? QStringLiteral("other.json") : QStringLiteral("other.diz"));
-    QVERIFY(json ? putFile(file, ReadableSettings::toJson(RangeSettings(), other))
+    QVERIFY(json ? putFile(file, ReadableSettings::toJson(other))
                  : SettingsFile::save(file, other.image()).ok);
     window.setFileNamePrompt([file](QWidget *, bool) { return file; });
     const QStringList unwritten = window.unwrittenChanges();
@@ -345,7 +345,7 @@ void TstCompareWindow::readableSettingsOpen()
     other.setParity(2);
     other.setFrameSize(40);
     const QString file = workDir.filePath(QStringLiteral("diz.json"));
-    QVERIFY(putFile(file, json.isEmpty() ? ReadableSettings::toJson(RangeSettings(), other) : json));
+    QVERIFY(putFile(file, json.isEmpty() ? ReadableSettings::toJson(other) : json));
     window.setFileNamePrompt([file](QWidget *, bool) { return file; });
     const QByteArray before = model.image();
 

@@ -50,7 +50,7 @@ QJsonObject exported(const QByteArray &image)
 {
     ConfigModel m;
     m.setImage(image);
-    return QJsonDocument::fromJson(ReadableSettings::toJson(RangeSettings(), m)).object();
+    return QJsonDocument::fromJson(ReadableSettings::toJson(m)).object();
 }
 
 QJsonObject withField(QJsonObject object, const QString &key, const QJsonValue &value)
@@ -279,7 +279,7 @@ void TstConfigDiff::exportThenImportGivesTheSameBytes()
     for (const QByteArray &image : images) {
         ConfigModel m;
         m.setImage(image);
-        const Imported back = imported(ReadableSettings::toJson(RangeSettings(), m));
+        const Imported back = imported(ReadableSettings::toJson(m));
         if (!back.ok || back.image != image) {
             if (!mismatches++)
                 first = QStringLiteral("%1: %2").arg(QString::fromLatin1(image.toHex()), back.error);

@@ -18,11 +18,7 @@ QString identCodeOf(const RangeSettings &range, const QByteArray &image)
         return QString();
     ConfigModel model;
     model.setImage(image);
-    const ConfigReport report(range, model);
-    for (const ConfigReport::Row &row : report.rows())
-        if (row.key == QLatin1String("identification_code"))
-            return row.text;
-    return QString();
+    return ConfigReport::identCodeText(range, model);
 }
 
 } // namespace

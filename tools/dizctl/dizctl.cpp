@@ -290,7 +290,7 @@ ExitStatus Dizctl::diff()
     left.setImage(images.at(0));
     ConfigModel right;
     right.setImage(images.at(1));
-    const ConfigDiff diff(left, right, rangeSettings());
+    const ConfigDiff diff(left, right);
     const DiffReport report(diff, request.sources.at(0), request.sources.at(1));
     printer.result(report.text(), report.object());
     return report.status();
@@ -315,7 +315,7 @@ ExitStatus Dizctl::exportSettings()
     ConfigModel model;
     model.setImage(image);
     QString problem;
-    return saidSaved(saveText(request.output, ReadableSettings::toJson(rangeSettings(), model), &problem), problem);
+    return saidSaved(saveText(request.output, ReadableSettings::toJson(model), &problem), problem);
 }
 
 ExitStatus Dizctl::importSettings()
