@@ -20,15 +20,9 @@ namespace {
 constexpr int MinimumWidth = 660;
 constexpr int MinimumHeight = 550;
 
-// Once the window is shown: its frame is known only then. Restored or new,
-// the window ends inside its screen's available area.
-void placeWindow(MainWindow *window)
+// First start: the size the panels need, within the screen, centred.
+void placeFirstStart(MainWindow *window)
 {
-    if (window->restorePlacement()) {
-        window->keepWithinScreen();
-        return;
-    }
-    // First start: the size the panels need, within the screen, centred.
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, MinimumWidth, MinimumHeight);
     // The frame (known once the window is shown) comes out of the screen too.
@@ -41,6 +35,14 @@ void placeWindow(MainWindow *window)
     const int y = centre.y() - window->frameGeometry().height() / 2;
     qCDebug(lcApp) << "center.x" << x << "width()" << window->width();
     window->move(x, y);
+}
+
+// Once the window is shown: its frame is known only then. Restored or new,
+// the window ends inside its screen's available area.
+void placeWindow(MainWindow *window)
+{
+    if (!window->restorePlacement())
+        placeFirstStart(window);
     window->keepWithinScreen();
 }
 

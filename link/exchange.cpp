@@ -425,7 +425,7 @@ void Exchange::endPollWindow(Parser *head)
 {
     const uchar count = uchar(parsers.size());
     const QByteArray request = head->request();
-    emit sgPollEnded(request, head->matched(), head->matched() ? head->replyTime() : -1);
+    emit sgPollEnded(request, head->matched(), head->replyTime());
     if (head->matched()) {
         emit sgOk(count, TypeParser::TestPoll, request);
     } else {
