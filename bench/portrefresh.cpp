@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(ulong(slowMs));
-        const PortList::Ports ports = W_ComPort::systemPorts();
+        const PortList::Ports ports = PortList::systemPorts();
         enumerationNs = clock.nsecsElapsed();
         return ports;
     });

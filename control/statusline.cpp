@@ -25,9 +25,9 @@ StatusLine::StatusLine(QStatusBar *bar)
     bar->addWidget(label, 1);
 }
 
-void StatusLine::say(const QString &text, const QStringList &details)
+void StatusLine::say(const QString &text)
 {
-    show(text, false, details);
+    show(text, false, {});
 }
 
 void StatusLine::warn(const QString &text, const QStringList &details)

@@ -22,7 +22,7 @@ public:
 
     explicit StatusLine(QStatusBar *bar);
 
-    void say(const QString &text, const QStringList &details = {});
+    void say(const QString &text);
     void warn(const QString &text, const QStringList &details = {});
     // What the user has just done and the controls show as well
     // ("Disconnected from …"): said, unless a warning is in view, which it
@@ -38,8 +38,6 @@ public:
     QString text() const;
     bool isWarning() const { return warning; }
     QStringList history() const;
-    // The details of the outcome in view.
-    QStringList details() const { return shownDetails; }
 
 private:
     struct Entry {

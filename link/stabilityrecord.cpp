@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// A span of `width` from `from`, with no poll in it yet.
+StabilityRecord::Span newSpan(qint64 from, qint64 width, quint8 address)
+{
+    StabilityRecord::Span span;
+    span.from = from;
+    span.to = from + width;
+    span.address = address;
+    return span;
+}
+
+} // namespace
+
 void StabilityRecord::Times::add(int ms)
 {
     if (ms < 0)
@@ -25,6 +39,20 @@ void StabilityRecord::Times::add(const Times &other)
     count += other.count;
 }
 
+void StabilityRecord::Tally::add(bool isAnswered, int ms)
+{
+    ++polls;
+    answered += isAnswered ? 1 : 0;
+    times.add(ms);
+}
+
+void StabilityRecord::Tally::add(const Tally &other)
+{
+    polls += other.polls;
+    answered += other.answered;
+    times.add(other.times);
+}
+
 void StabilityRecord::add(qint64 atMs, quint8 address, bool answered, int replyMs)
 {
     if (isEmpty())
@@ -36,9 +64,7 @@ void StabilityRecord::add(qint64 atMs, quint8 address, bool answered, int replyM
         figures.address = address;
         figures.firstAt = atMs;
     }
-    ++figures.polls;
-    figures.answered += answered ? 1 : 0;
-    figures.times.add(ms);
+    figures.add(answered, ms);
     figures.lastAt = atMs;
 
     const Poll poll{atMs, address, answered, ms};
@@ -59,17 +85,9 @@ void StabilityRecord::addToSpans(const Poll &poll)
     QVector<Span> &list = later[poll.address];
     const qint64 from = spanStart(poll.at, spanWidth);
     // A clock set back joins the latest span rather than reopening an old one.
-    if (list.isEmpty() || from > list.last().from) {
-        Span span;
-        span.from = from;
-        span.to = from + spanWidth;
-        span.address = poll.address;
-        list.append(span);
-    }
-    Span &span = list.last();
-    ++span.polls;
-    span.answered += poll.answered ? 1 : 0;
-    span.times.add(poll.ms);
+    if (list.isEmpty() || from > list.last().from)
+        list.append(newSpan(from, spanWidth, poll.address));
+    list.last().add(poll.answered, poll.ms);
     if (list.size() > MaxSpans)
         widenSpans();
 }
@@ -81,17 +99,9 @@ void StabilityRecord::widenSpans()
         QVector<Span> merged;
         for (const Span &span : std::as_const(list)) {
             const qint64 from = spanStart(span.from, spanWidth);
-            if (merged.isEmpty() || merged.last().from != from) {
-                Span wide;
-                wide.from = from;
-                wide.to = from + spanWidth;
-                wide.address = span.address;
-                merged.append(wide);
-            }
-            Span &wide = merged.last();
-            wide.polls += span.polls;
-            wide.answered += span.answered;
-            wide.times.add(span.times);
+            if (merged.isEmpty() || merged.last().from != from)
+                merged.append(newSpan(from, spanWidth, span.address));
+            merged.last().add(span);
         }
         list = merged;
     }
@@ -136,9 +146,7 @@ QVector<StabilityRecord::Span> StabilityRecord::timeline(quint8 address) const
         if (!line.isEmpty() && line.last().from == part.from) {
             Span &span = line.last();
             span.to = std::max(span.to, part.to);
-            span.polls += part.polls;
-            span.answered += part.answered;
-            span.times.add(part.times);
+            span.add(part);
         } else {
             line.append(part);
         }
@@ -146,13 +154,8 @@ QVector<StabilityRecord::Span> StabilityRecord::timeline(quint8 address) const
     for (const Poll &poll : detail) {
         if (poll.address != address)
             continue;
-        Span minute;
-        minute.from = spanStart(poll.at, MinuteMs);
-        minute.to = minute.from + MinuteMs;
-        minute.address = address;
-        minute.polls = 1;
-        minute.answered = poll.answered ? 1 : 0;
-        minute.times.add(poll.ms);
+        Span minute = newSpan(spanStart(poll.at, MinuteMs), MinuteMs, address);
+        minute.add(poll.answered, poll.ms);
         take(minute);
     }
     for (const Span &span : later.value(address))

@@ -41,6 +41,9 @@ public:
         int polls = 0;
         int answered = 0;
         Times times;
+        // One poll more: answered after `ms`, or timed out (NoReply).
+        void add(bool isAnswered, int ms);
+        void add(const Tally &other);
         int timedOut() const { return polls - answered; }
         // Answered polls over polls sent; 0 when none was sent.
         double share() const { return polls > 0 ? double(answered) / polls : 0; }

@@ -18,8 +18,14 @@ public:
 
     explicit RunStrip(QWidget *parent = nullptr);
 
-    void setTimeline(const QVector<StabilityRecord::Span> &spans);
-    const QVector<StabilityRecord::Span> &timeline() const { return spans; }
+    // Pictures `address` in `record`, which must outlive the strip's use of
+    // it. The timeline is worked out when painted: polls that end while the
+    // strip is hidden, or several between two paints, cost nothing more.
+    void follow(const StabilityRecord *record, quint8 address);
+    // Nothing to picture, until the next follow().
+    void clear();
+    // The run minute by minute as the strip paints it.
+    QVector<StabilityRecord::Span> timeline() const;
 
     QSize sizeHint() const override;
 
@@ -27,7 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVector<StabilityRecord::Span> spans;
+    const StabilityRecord *record = nullptr;
+    quint8 address = 0;
 };
 
 #endif // RUNSTRIP_H

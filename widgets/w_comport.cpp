@@ -57,7 +57,7 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     , portSummary(new QLabel)
     , openButton(new QPushButton)
     , refreshTimer(new QTimer(this))
-    , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&W_ComPort::systemPorts)), this))
+    , lister(new PortLister(portSource ? std::move(portSource) : PortSource(PortScan(&PortList::systemPorts)), this))
 {
     // Sized to its text, so the caption is never cut.
     auto *portLabel = new QLabel(tr("Port"));
@@ -108,7 +108,8 @@ W_ComPort::W_ComPort(QWidget *parent, PortSource portSource)
     }, Qt::QueuedConnection);
     // The ports named in the environment are offered while the platform's are
     // still being listed (the demo's simulator can be connected at once).
-    addNewPorts(PortList::named(extraPortNames()));
+    described = PortList::named(extraPortNames());
+    addNewPorts(described);
     setConnected(false);
 }
 
@@ -142,11 +143,6 @@ void W_ComPort::setConnected(bool on)
             settings.setValue(PortSerialNumberKey, serialNumber);
     }
     portList->setEnabled(!on);
-}
-
-PortList::Ports W_ComPort::systemPorts()
-{
-    return PortList::systemPorts();
 }
 
 QStringList W_ComPort::systemPortNames()
@@ -185,6 +181,7 @@ void W_ComPort::applyPlatformPorts(const PortList::Ports &platform)
     const PortList::Ports present = PortList::present(platform);
     const bool first = !platformListed;
     platformListed = true;
+    describeChanged(present);
     if (first) {
         // The platform's ports come before the extra ones listed meanwhile.
         int at = 0;
@@ -197,9 +194,6 @@ void W_ComPort::applyPlatformPorts(const PortList::Ports &platform)
         }
     }
     addNewPorts(present);
-    // An adapter may have been replaced under a name that stayed.
-    for (const PortList::PortInfo &port : present)
-        describe(portList->findText(port.name, Qt::MatchExactly | Qt::MatchCaseSensitive), port);
     // While a port is open its name must stay selectable, so nothing goes.
     if (!connected)
         removeVanishedPorts(PortList::names(present));
@@ -278,6 +272,20 @@ void W_ComPort::removeVanishedPorts(const QStringList &present)
             portList->removeItem(i);
         }
     }
+}
+
+void W_ComPort::describeChanged(const PortList::Ports &present)
+{
+    // The same listing as last time: every item says what it said. Most
+    // refreshes end here.
+    if (present == described)
+        return;
+    // An adapter may have been replaced under a name that stayed. A port not
+    // listed yet is described as it is added.
+    for (const PortList::PortInfo &port : present)
+        if (!described.contains(port))
+            describe(portList->findText(port.name, Qt::MatchExactly | Qt::MatchCaseSensitive), port);
+    described = present;
 }
 
 void W_ComPort::describe(int row, const PortList::PortInfo &port)

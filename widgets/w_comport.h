@@ -69,7 +69,6 @@ public:
     // remembers the current port for the next start.
     void setConnected(bool on);
 
-    static PortList::Ports systemPorts();
     static QStringList systemPortNames();
     static QStringList extraPortNames();
 
@@ -94,6 +93,8 @@ private:
     void selectAsAtStart(const PortList::Ports &present);
     // The row among `rows` the remembered adapter or name prefers; -1 for none.
     int preferredRow(const QVector<int> &rows, const PortList::Ports &present) const;
+    // Describes again the listed ports whose adapters changed since the last listing.
+    void describeChanged(const PortList::Ports &present);
     // The item's tooltip, serial number and summary, from what the platform says.
     void describe(int row, const PortList::PortInfo &port);
     QString toolTipOf(const PortList::PortInfo &port) const;
@@ -104,6 +105,8 @@ private:
     QPushButton *openButton;
     QTimer *refreshTimer;
     PortLister *lister;
+    // The listing the items were last described from.
+    PortList::Ports described;
     bool connected = false;
     bool platformListed = false;
     bool firstAsked = false;

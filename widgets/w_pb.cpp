@@ -6,7 +6,8 @@ W_Pb::W_Pb(const QString &text, bool full)
     : m_fullText(text)
 {
     // The caption is the channel in the window's language; the full text stays the label.
-    setText(full ? NumberTexts::channel(text) : NumberTexts::shortChannel(text));
+    const QString channel = NumberTexts::channel(text);
+    setText(full ? channel : NumberTexts::shortChannel(text));
     // No minimum width of its own: under the Minimum policy the layout then
     // never gives the button less than its size hint, so the caption is never cut.
     setMinimumHeight(30);
@@ -17,5 +18,5 @@ W_Pb::W_Pb(const QString &text, bool full)
     setCheckable(true);
     setToolTip(tr("Channel %1: sets the radio frequency to this channel.\n"
                   "The RX filter decides how many channels fit the subband.")
-                   .arg(NumberTexts::channel(text)));
+                   .arg(channel));
 }

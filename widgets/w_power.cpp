@@ -12,6 +12,16 @@
 #include <QLabel>
 #include <QStyle>
 
+namespace {
+
+// A level of the power table as the window says it: "14 dBm".
+QString levelText(const QString &dBm)
+{
+    return W_Power::tr("%1 dBm").arg(NumberTexts::fromTable(dBm));
+}
+
+} // namespace
+
 W_Power::W_Power(QWidget *parent)
     : QWidget(parent)
     , dial(new QDial(this))
@@ -28,7 +38,7 @@ W_Power::W_Power(QWidget *parent)
     level->setObjectName(QStringLiteral("powerLevel"));
     QStringList readings;
     for (const QString &dBm : levels)
-        readings << tr("%1 dBm").arg(NumberTexts::fromTable(dBm));
+        readings << levelText(dBm);
     readings << DeviceMark::markWord();
     Readout::reserveWidth(level, readings);
 
@@ -82,5 +92,5 @@ bool W_Power::event(QEvent *e)
 void W_Power::showLevel()
 {
     const bool marked = !DeviceMark::deviceText(this).isEmpty();
-    level->setText(marked ? DeviceMark::markWord() : tr("%1 dBm").arg(NumberTexts::fromTable(tables->powers.value(dial->value()).label)));
+    level->setText(marked ? DeviceMark::markWord() : levelText(tables->powers.value(dial->value()).label));
 }

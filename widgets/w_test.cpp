@@ -2,7 +2,9 @@
 
 #include "model/configrules.h"
 #include "model/logging.h"
+#include "model/numbertexts.h"
 #include "link/requestcatalogue.h"
+#include "widgets/pollcolours.h"
 #include "widgets/readout.h"
 #include "widgets/runstrip.h"
 
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -34,10 +35,10 @@ constexpr int RowMarginTopBottom = 2;
 constexpr int PanelSpacing = 1;
 constexpr int RunStripGap = 1;
 
-constexpr Qt::GlobalColor Empty = Qt::gray;
-constexpr Qt::GlobalColor Sent = Qt::yellow;
-constexpr Qt::GlobalColor Answered = Qt::green;
-constexpr Qt::GlobalColor TimedOut = Qt::red;
+using PollColours::Answered;
+using PollColours::Empty;
+using PollColours::Sent;
+using PollColours::TimedOut;
 
 constexpr int PercentScale = 100;
 constexpr int LegendSwatchSize = 12;
@@ -242,6 +243,8 @@ void W_Adres::resetShare()
 {
     answeredSinceStart = 0;
     decidedSinceStart = 0;
+    figures = StabilityRecord::Figures();
+    run->clear();
     showShare();
 }
 
@@ -319,10 +322,11 @@ QString W_Adres::shareToolTip() const
     return record.isEmpty() ? tip : tip + QLatin1Char('\n') + record;
 }
 
-void W_Adres::showRecord(const StabilityRecord::Figures &shown, const QVector<StabilityRecord::Span> &timeline)
+void W_Adres::showRecord(const StabilityRecord &record)
 {
-    figures = shown;
-    run->setTimeline(timeline);
+    const quint8 polled = quint8(adres());
+    figures = record.figuresOf(polled);
+    run->follow(&record, polled);
     showShare();
 }
 
@@ -341,7 +345,7 @@ QString W_Adres::recordText() const
            + tr("Reply time: last %1 ms; min %2, mean %3, max %4 ms.")
                  .arg(t.last)
                  .arg(t.min)
-                 .arg(QLocale().toString(t.mean(), 'f', 1))
+                 .arg(NumberTexts::fixed(t.mean(), 1))
                  .arg(t.max);
 }
 
@@ -408,7 +412,7 @@ void W_Test::slTestEn(bool on)
             // The percentage at each row's end counts this test's polls only.
             for (W_Adres *row : std::as_const(rows))
                 row->resetShare();
-            clearRecord();
+            polls.clear();
             emit sgStartTest(adreses);
         } else {
             start->setChecked(false); // springs back: the nested toggle stops and idles
@@ -504,16 +508,8 @@ void W_Test::recordPoll(const QByteArray &request, bool answered, int replyMs, q
     W_Adres *row = findAdres(request);
     if (!row)
         return;
-    const quint8 adres = quint8(row->adres());
-    polls.add(atMs, adres, answered, replyMs);
-    row->showRecord(polls.figuresOf(adres), polls.timeline(adres));
-}
-
-void W_Test::clearRecord()
-{
-    polls.clear();
-    for (W_Adres *row : std::as_const(rows))
-        row->showRecord(StabilityRecord::Figures(), {});
+    polls.add(atMs, quint8(row->adres()), answered, replyMs);
+    row->showRecord(polls);
 }
 
 void W_Test::rememberRows() const
@@ -538,7 +534,7 @@ void W_Test::restoreRows()
     for (int i = 0; i < rows.size(); ++i) {
         bool isNumber = false;
         const int adres = addresses.value(i).toInt(&isNumber);
-        if (isNumber && adres >= ConfigRules::AddressRange.lowest && adres <= ConfigRules::AddressRange.highest)
+        if (isNumber && ConfigRules::AddressRange.contains(adres))
             rows.at(i)->setAdres(adres);
         rows.at(i)->setSelected(ticked.value(i).toBool());
     }
@@ -548,5 +544,5 @@ void W_Test::clearAll()
 {
     for (W_Adres *row : std::as_const(rows))
         row->clearRects();
-    clearRecord();
+    polls.clear();
 }

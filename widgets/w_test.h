@@ -51,7 +51,8 @@ public:
     // Takes the cells still waiting for an answer off the strip; the older
     // cells move back left.
     void dropPending();
-    // Starts the count since the start afresh; the strip stays.
+    // Starts the count since the start afresh and forgets the record's
+    // figures and run; the strip of cells stays.
     void resetShare();
 
     // Cell colours, index 0 the leftmost cell.
@@ -59,11 +60,9 @@ public:
     // The share as shown at the row's end; empty for an unticked row and
     // for a row with no answer or timeout to count.
     QString shareText() const;
-    // The record's figures for this row's address and its run minute by minute.
-    void showRecord(const StabilityRecord::Figures &figures, const QVector<StabilityRecord::Span> &timeline);
-    // The record's figures in words, as the share's tooltip says them; empty
-    // before the first poll ended.
-    QString recordText() const;
+    // The record's figures for this row's address and its run minute by
+    // minute; `record` must outlive the row's use of it.
+    void showRecord(const StabilityRecord &record);
     RunStrip *runStrip() const { return run; }
 
 private slots:
@@ -75,6 +74,9 @@ private:
     void repaintRects();
     void showShare();
     QString shareToolTip() const;
+    // The record's figures in words, as the share's tooltip says them; empty
+    // before the first poll ended.
+    QString recordText() const;
     // Answered cells and cells answered or timed out, on the strip.
     std::pair<int, int> stripCount() const;
     int percentSinceStart() const;
@@ -148,7 +150,6 @@ private slots:
 
 private:
     void clearAll();
-    void clearRecord();
     // One line under the rows: a swatch and a word per cell colour.
     static QLayout *legend();
 
