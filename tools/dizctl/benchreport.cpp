@@ -1,5 +1,7 @@
 #include "benchreport.h"
 
+#include "resultprinter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -7,13 +9,6 @@
 namespace {
 
 const char TimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
-const QString Missing = QStringLiteral("-");
-
-QString orMissing(const QString &text)
-{
-    return text.isEmpty() ? Missing : text;
-}
-
 // A CSV field, quoted when it holds a separator, a quote or a line break.
 QString csvField(QString text)
 {
@@ -50,8 +45,9 @@ QString BenchUnit::result() const
 QString BenchUnit::text() const
 {
     QString line = QStringLiteral("%1  %2  serial %3  firmware %4  hardware %5  code %6  %7  %8 ms")
-                       .arg(started.toString(QLatin1String(TimeFormat)), port, orMissing(serial),
-                            orMissing(firmware), orMissing(hardware), orMissing(identCode), result())
+                       .arg(started.toString(QLatin1String(TimeFormat)), port, ResultPrinter::orDash(serial),
+                            ResultPrinter::orDash(firmware), ResultPrinter::orDash(hardware),
+                            ResultPrinter::orDash(identCode), result())
                        .arg(ms);
     if (!verified())
         line += QStringLiteral("  (%1)").arg(message);
@@ -83,7 +79,7 @@ QString BenchUnit::csvHeader()
 
 QString BenchUnit::csvRow() const
 {
-    const QStringList fields = {started.toString(QLatin1String(TimeFormat)), port, orMissing(serial),
+    const QStringList fields = {started.toString(QLatin1String(TimeFormat)), port, ResultPrinter::orDash(serial),
                                 firmware, hardware, identCode, result(), QString::number(ms), message, backup};
     QStringList quoted;
     for (const QString &field : fields)

@@ -45,7 +45,6 @@ public:
     // Opens the file for adding; false with `problem` said when it cannot be written.
     bool open(QString *problem);
     bool add(const BenchUnit &unit, QString *problem);
-    bool isOpen() const { return file.isOpen(); }
 
 private:
     bool writeLine(const QString &line, QString *problem);

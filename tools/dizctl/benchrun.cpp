@@ -127,8 +127,7 @@ void BenchRun::unitDone(const QString &port)
     if (session->backup() && session->backup()->ok)
         line.backup = session->backup()->path;
     else if (session->backup())
-        printer.problem(QStringLiteral("%1: no backup kept of what the unit held (%2); the WRITE went on")
-                            .arg(port, session->backup()->reason));
+        printer.problem(session->noBackupText(QStringLiteral("unit")));
     session->deleteLater();
     say(line);
     interrupts->setLastWords(lastWords());

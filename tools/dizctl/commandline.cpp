@@ -256,6 +256,11 @@ bool CommandLine::talksToModems(const Command &command)
         || command.shape == Shape::CheckPorts || command.shape == Shape::TwoSources;
 }
 
+bool CommandLine::keepsBackups(const Command &command)
+{
+    return command.shape == Shape::PortsThenFile || QLatin1String(command.name) == QLatin1String("bench");
+}
+
 void CommandLine::addLinkOptions(QCommandLineParser *parser)
 {
     parser->addOption({QStringLiteral("timeout"),
@@ -369,7 +374,7 @@ void CommandLine::addOptions(const Command &command, QCommandLineParser *parser)
                            readable ? QStringLiteral("FILE.json") : QStringLiteral("FILE.diz")});
     if (QLatin1String(command.name) == QLatin1String("bench"))
         BenchOptions::add(parser);
-    if (command.shape == Shape::PortsThenFile || QLatin1String(command.name) == QLatin1String("bench")) {
+    if (keepsBackups(command)) {
         parser->addOption({QStringLiteral("no-backup"), QStringLiteral("Keep no backup of what the modem held.")});
         parser->addOption({QStringLiteral("backup-dir"), QStringLiteral("The folder the backups go to."),
                            QStringLiteral("DIR")});
@@ -442,7 +447,7 @@ CommandLine::Outcome CommandLine::takeRequest(const Command &command, const QCom
                          .arg(name, name == QLatin1String("export") ? QStringLiteral("FILE.json")
                                                                      : QStringLiteral("FILE.diz")),
                      name);
-    if ((command.shape == Shape::PortsThenFile || name == QLatin1String("bench")) && !takeBackupOptions(parser))
+    if (keepsBackups(command) && !takeBackupOptions(parser))
         return usage(problem, name);
     if (name == QLatin1String("bench") && !BenchOptions::take(parser, &parsed, &problem))
         return usage(problem, name);

@@ -48,6 +48,8 @@ private:
     static void addOptions(const Command &command, QCommandLineParser *parser);
     // Commands that open ports take --timeout and --retries.
     static bool talksToModems(const Command &command);
+    // write and bench: READ before WRITE, what the modem held kept.
+    static bool keepsBackups(const Command &command);
     static void addLinkOptions(QCommandLineParser *parser);
     bool takeLinkOptions(const QCommandLineParser &parser);
     // No two inputs named '-'.

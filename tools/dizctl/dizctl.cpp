@@ -197,9 +197,7 @@ ExitStatus Dizctl::write()
     QByteArray image;
     if (!loadWhole(request.file, &image))
         return ExitStatus::BadFile;
-    std::optional<BackupStore> backups;
-    if (request.backup)
-        backups.emplace(request.backupDir);
+    const std::optional<BackupStore> backups = backupStore();
     const Sessions sessions = runSessions(PortSession::Task::Write, image, backups ? &*backups : nullptr);
     QList<ExitStatus> statuses;
     for (const auto &session : sessions) {
@@ -220,12 +218,11 @@ void Dizctl::sayBackup(const PortSession &session, QJsonObject *object) const
     const std::optional<BackupStore::Result> &backup = session.backup();
     if (!backup)
         return;
-    const QString port = session.result().port;
     if (!backup->ok) {
-        printer.problem(QStringLiteral("%1: no backup kept of what the modem held (%2); the WRITE went on")
-                            .arg(port, backup->reason));
+        printer.problem(session.noBackupText(QStringLiteral("modem")));
         return;
     }
+    const QString port = session.result().port;
     printer.note(
         QStringLiteral("%1: what the modem held before the WRITE is kept in %2").arg(port, native(backup->path)));
     object->insert(QStringLiteral("backup"), backup->path);
@@ -263,21 +260,15 @@ ExitStatus Dizctl::set()
     }
     ConfigModel before;
     before.setImage(image);
-    QString problem;
-    if (!save(request.output, model.image(), &problem)) {
-        printer.problem(problem);
-        return ExitStatus::BadFile;
-    }
     const QStringList changes = fieldDifferences(before, model);
-    QJsonObject object;
-    object.insert(QStringLiteral("file"), request.output);
-    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
+    QJsonObject object = savedObject(request.output);
     object.insert(QStringLiteral("changed"), QJsonArray::fromStringList(changes));
-    printer.result(QStringLiteral("%1%2").arg(savedTo(request.output),
-                                                    changes.isEmpty() ? QStringLiteral("; nothing changed")
-                                                                      : QStringLiteral(": ") + changes.join(", ")),
-                   object);
-    return ExitStatus::Ok;
+    const QString text = savedTo(request.output)
+                         + (changes.isEmpty() ? QStringLiteral("; nothing changed")
+                                              : QStringLiteral(": ") + changes.join(", "));
+    QString problem;
+    const bool saved = save(request.output, model.image(), &problem);
+    return saidSaved(saved, problem, text, object);
 }
 
 ExitStatus Dizctl::diff()
@@ -296,14 +287,18 @@ ExitStatus Dizctl::diff()
     return report.status();
 }
 
-// Says where the output went, or why it was not saved.
 ExitStatus Dizctl::saidSaved(bool saved, const QString &problem)
+{
+    return saidSaved(saved, problem, savedTo(request.output), savedObject(request.output));
+}
+
+ExitStatus Dizctl::saidSaved(bool saved, const QString &problem, const QString &text, const QJsonObject &object)
 {
     if (!saved) {
         printer.problem(problem);
         return ExitStatus::BadFile;
     }
-    printer.result(savedTo(request.output), savedObject(request.output));
+    printer.result(text, object);
     return ExitStatus::Ok;
 }
 
@@ -332,15 +327,10 @@ ExitStatus Dizctl::defaults()
     ConfigModel model;
     ConfigRules(&model, rangeSettings()).restoreDefaults();
     QString problem;
-    if (!save(request.output, model.image(), &problem)) {
-        printer.problem(problem);
-        return ExitStatus::BadFile;
-    }
-    QJsonObject object;
-    object.insert(QStringLiteral("file"), request.output);
-    object.insert(QStringLiteral("status"), QLatin1String(exitStatusName(ExitStatus::Ok)));
-    printer.result(QStringLiteral("saved the DEFAULT configuration to %1").arg(outputName(request.output)), object);
-    return ExitStatus::Ok;
+    const bool saved = save(request.output, model.image(), &problem);
+    return saidSaved(saved, problem,
+                     QStringLiteral("saved the DEFAULT configuration to %1").arg(outputName(request.output)),
+                     savedObject(request.output));
 }
 
 ExitStatus Dizctl::check()
@@ -399,14 +389,19 @@ ExitStatus Dizctl::bench()
         printer.problem(problem + QStringLiteral("; no unit was written"));
         return ExitStatus::BadFile;
     }
-    std::optional<BackupStore> backups;
-    if (request.backup)
-        backups.emplace(request.backupDir);
+    const std::optional<BackupStore> backups = backupStore();
     settings.ports = request.portPattern;
     settings.units = request.units;
     settings.backups = backups ? &*backups : nullptr;
     settings.range = rangeSettings();
     return BenchRun(settings, printer, request.report.isEmpty() ? nullptr : &report).run();
+}
+
+std::optional<BackupStore> Dizctl::backupStore() const
+{
+    if (!request.backup)
+        return std::nullopt;
+    return BackupStore(request.backupDir);
 }
 
 Dizctl::Sessions Dizctl::runSessions(PortSession::Task task, const QByteArray &image, const BackupStore *backups)
@@ -483,13 +478,8 @@ bool Dizctl::takeStdin(qint64 largest, QByteArray *bytes, QString *problem)
 
 bool Dizctl::save(const QString &path, const QByteArray &image, QString *problem) const
 {
-    if (StandardStream::isNamed(path) && image.size() == ConfigModel::ImageSize) {
-        QString reason;
-        if (StandardStream::write(image, &reason))
-            return true;
-        *problem = QStringLiteral("Not saved: %1 (%2)").arg(outputName(path), reason);
-        return false;
-    }
+    if (StandardStream::isNamed(path) && image.size() == ConfigModel::ImageSize)
+        return saveText(path, image, problem);
     const SettingsFile::SaveResult saved = SettingsFile::save(path, image);
     if (!saved.ok)
         *problem = QStringLiteral("Not saved: %1 (%2)").arg(native(path), saved.reason);

@@ -46,6 +46,8 @@ private:
     ExitStatus doctor();
     ExitStatus bench();
 
+    // Where a WRITE keeps what the modem held; none without --backup.
+    std::optional<BackupStore> backupStore() const;
     // A session per port of the request, run side by side until all have ended.
     Sessions runSessions(PortSession::Task task, const QByteArray &image = QByteArray(),
                          const BackupStore *backups = nullptr);
@@ -64,7 +66,10 @@ private:
     // A readable settings file as a whole configuration, or nothing with the problem said.
     bool loadReadable(const QString &path, QByteArray *image);
     bool saveText(const QString &path, const QByteArray &text, QString *problem) const;
+    // Says what was saved (by default where the output went), or why it was
+    // not; BadFile then.
     ExitStatus saidSaved(bool saved, const QString &problem);
+    ExitStatus saidSaved(bool saved, const QString &problem, const QString &text, const QJsonObject &object);
     // diff's two configurations, files first and then the ports READ side by side.
     ExitStatus loadSources(QList<QByteArray> *images);
     static bool isPort(const QString &source);

@@ -8,14 +8,6 @@
 
 namespace {
 
-// A missing figure in the text columns.
-const QString Unknown = QStringLiteral("-");
-
-QString orUnknown(const QString &text)
-{
-    return text.isEmpty() ? Unknown : text;
-}
-
 QJsonObject findingObject(const PortDoctor::Finding &finding)
 {
     QJsonObject object;
@@ -42,8 +34,9 @@ ExitStatus PortReport::ports() const
         object.insert(QStringLiteral("usb_id"), port.usbIds());
         object.insert(QStringLiteral("serial_number"), port.serialNumber);
         const QString text = QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                                 .arg(port.name, orUnknown(port.description), orUnknown(port.manufacturer),
-                                      orUnknown(port.usbIds()), orUnknown(port.serialNumber));
+                                 .arg(port.name, ResultPrinter::orDash(port.description),
+                                      ResultPrinter::orDash(port.manufacturer), ResultPrinter::orDash(port.usbIds()),
+                                      ResultPrinter::orDash(port.serialNumber));
         printer.result(text, object);
     }
     return ExitStatus::Ok;

@@ -49,6 +49,12 @@ void PortSession::setBackup(const BackupStore *store, const RangeSettings &range
     backupRange = range;
 }
 
+QString PortSession::noBackupText(const QString &device) const
+{
+    return QStringLiteral("%1: no backup kept of what the %2 held (%3); the WRITE went on")
+        .arg(port, device, backupResult ? backupResult->reason : QString());
+}
+
 void PortSession::start()
 {
     if (!exchange.portOpen(port))

@@ -63,6 +63,9 @@ public:
     // How keeping the backup went; nothing when none was to be kept (no
     // store, or no WRITE began).
     const std::optional<BackupStore::Result> &backup() const { return backupResult; }
+    // Why no backup was kept, in a line of its own; `device` names what held
+    // the configuration ("modem", "unit").
+    QString noBackupText(const QString &device) const;
 
 signals:
     // What runs now ("READ", "WRITE", "check") and how far it is, 0-100.

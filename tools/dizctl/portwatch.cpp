@@ -1,8 +1,9 @@
 #include "portwatch.h"
 
+#include "link/portlist.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSerialPortInfo>
 
 #include <utility>
@@ -23,13 +24,19 @@ QList<Adapter> adapters()
     return list;
 }
 
-QString usbIdOf(const QSerialPortInfo &port)
+// "0403:6001": the pattern names a USB adapter, not ports.
+bool isUsbId(const QString &pattern)
 {
-    if (!port.hasVendorIdentifier() || !port.hasProductIdentifier())
-        return QString();
-    return QStringLiteral("%1:%2")
-        .arg(port.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-        .arg(port.productIdentifier(), 4, 16, QLatin1Char('0'));
+    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}$"));
+    return form.match(pattern).hasMatch();
+}
+
+// A port whose adapter lacks either id is no USB adapter the pattern could
+// name (usbIds() would fill the missing one with "0000").
+bool hasUsbId(const PortList::PortInfo &port, const QString &usbId)
+{
+    return port.vendorId != PortList::PortInfo::NoId && port.productId != PortList::PortInfo::NoId
+           && port.usbIds().compare(usbId, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -37,15 +44,14 @@ QString usbIdOf(const QSerialPortInfo &port)
 PortWatch::PortWatch(const QString &pattern, QObject *parent)
     : QObject(parent)
     , pattern(pattern)
+    , kind(isUsbId(pattern)                      ? Kind::UsbAdapter
+           : pattern.contains(QLatin1Char('/')) ? Kind::DevicePaths
+                                                : Kind::PortNames)
 {
+    if (kind == Kind::PortNames)
+        portNameGlob.setPattern(QRegularExpression::wildcardToRegularExpression(pattern));
     timer.setInterval(PollMs);
     connect(&timer, &QTimer::timeout, this, &PortWatch::look);
-}
-
-bool PortWatch::isUsbId(const QString &pattern)
-{
-    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}$"));
-    return form.match(pattern).hasMatch();
 }
 
 void PortWatch::start()
@@ -88,9 +94,9 @@ void PortWatch::look()
 
 QHash<QString, QString> PortWatch::matching() const
 {
-    if (isUsbId(pattern) || !pattern.contains(QLatin1Char('/')))
-        return matchingSystemPorts();
-    return matchingPaths();
+    if (kind == Kind::DevicePaths)
+        return matchingPaths();
+    return matchingSystemPorts();
 }
 
 QHash<QString, QString> PortWatch::matchingPaths() const
@@ -120,14 +126,12 @@ QHash<QString, QString> PortWatch::matchingPaths() const
 
 QHash<QString, QString> PortWatch::matchingSystemPorts() const
 {
-    const bool byUsbId = isUsbId(pattern);
-    const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern));
     QHash<QString, QString> found;
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
-        const bool matches = byUsbId ? usbIdOf(port).compare(pattern, Qt::CaseInsensitive) == 0
-                                     : glob.match(port.portName()).hasMatch();
+    for (const PortList::PortInfo &port : PortList::systemPorts()) {
+        const bool matches = kind == Kind::UsbAdapter ? hasUsbId(port, pattern)
+                                                        : portNameGlob.match(port.name).hasMatch();
         if (matches)
-            found.insert(port.portName(), port.serialNumber().trimmed());
+            found.insert(port.name, port.serialNumber);
     }
     return found;
 }

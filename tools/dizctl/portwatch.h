@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -23,11 +24,6 @@ public:
 
     void start();
     void stop();
-    // The ports present now, each with its USB serial number (empty when none).
-    const QHash<QString, QString> &present() const { return settled; }
-
-    // "0403:6001": the pattern names a USB adapter, not ports.
-    static bool isUsbId(const QString &pattern);
 
 signals:
     // A port matching the pattern is there; `serial` is its adapter's USB
@@ -38,6 +34,9 @@ signals:
     void waiting();
 
 private:
+    // What the pattern names, decided once.
+    enum class Kind { DevicePaths, PortNames, UsbAdapter };
+
     void look();
     // Port name -> USB serial number, for every port matching now.
     QHash<QString, QString> matching() const;
@@ -45,6 +44,8 @@ private:
     QHash<QString, QString> matchingSystemPorts() const;
 
     QString pattern;
+    Kind kind;
+    QRegularExpression portNameGlob; // for PortNames only
     QTimer timer;
     QHash<QString, QString> settled;
     QSet<QString> seenOnce; // on the last look, not yet settled

@@ -41,6 +41,11 @@ void ResultPrinter::problem(const QString &text) const
     err(QStringLiteral("dizctl: %1\n").arg(text));
 }
 
+QString ResultPrinter::orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
 void ResultPrinter::out(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stdout);

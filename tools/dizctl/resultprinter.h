@@ -24,6 +24,9 @@ public:
     // Stdout carries a file from now on.
     void giveStdoutAway() { stdoutTaken = true; }
 
+    // A figure in a line of words, "-" where it is not known.
+    static QString orDash(const QString &text);
+
     // Writes to stdout / stderr as they are.
     static void out(const QString &text);
     static void err(const QString &text);

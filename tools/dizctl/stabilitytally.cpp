@@ -24,13 +24,8 @@ void StabilityTally::count(const QByteArray &request, bool answered, int replyMs
 QList<StabilityTally::Row> StabilityTally::rows() const
 {
     QList<Row> table;
-    QByteArray listed;
-    for (char address : addresses) {
-        if (listed.contains(address))
-            continue;
-        listed.append(address);
+    for (char address : addresses)
         table << kept.figuresOf(quint8(address));
-    }
     return table;
 }
 

@@ -22,10 +22,10 @@ public:
 
     // A polling window ended at `atMs`; `request` is the poll that was sent.
     void count(const QByteArray &request, bool answered, int replyMs, qint64 atMs);
-    // One row per address asked for, a repeated address once.
+    // One row per address asked for, in their order (the command line takes
+    // each address once).
     QList<Row> rows() const;
     int polls() const { return total; }
-    const StabilityRecord &record() const { return kept; }
 
     // What a row adds to its line: "2 timed out, reply 41 ms (min 38, mean 40.5, max 44)".
     static QString timesText(const Row &row);
