@@ -133,8 +133,7 @@ void TstCompareWindow::backupKeepsWhatTheModemHeld()
     MainWindow *window = app.window();
     const QString folder = workDir.filePath(QStringLiteral("backups"));
     window->setBackupFolder(folder);
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     const QByteArray held = sim.state();
 
     report(window, QStringLiteral("Parity"), 2);
@@ -175,8 +174,7 @@ void TstCompareWindow::unwritableBackupFolderIsSaidAndWriteGoesOn()
     const QString blocked = workDir.filePath(QStringLiteral("blocked"));
     QVERIFY(putFile(blocked, "x"));
     window->setBackupFolder(blocked + QStringLiteral("/backups"));
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     report(window, QStringLiteral("Parity"), 2);
     QVERIFY(app.runSequence(QStringLiteral("WRITE"), QuickSequenceMs));
     QCOMPARE(app.statusText(), Verified);
@@ -272,8 +270,7 @@ void TstCompareWindow::compareWithModemTakesNothingOver()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     report(window, QStringLiteral("Parity"), 2);
     const QByteArray edited = app.model();
     const QStringList unwritten = window->unwrittenChanges();

@@ -91,8 +91,7 @@ void TstStabilityReport::runAgainstTheSimulatorShowsAndExportsItsRecord()
     QCOMPARE(app.statusText(), QStringLiteral("Not exported: the stability check has no poll to report yet"));
     QVERIFY(!QFile::exists(asked));
 
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     auto *panel = window->findChild<W_Test *>();
     app.pollAddresses({3, 7});
     W_Adres *answering = panel->row(0);

@@ -154,8 +154,7 @@ void TstUnwritten::changesMarkedUntilAVerifiedWrite()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     QCOMPARE(app.model(), sim.state());
     QCOMPARE(markedNames(window), QSet<QString>());
     QCOMPARE(unwrittenText(window), QString());
@@ -201,8 +200,7 @@ void TstUnwritten::undoAfterWriteShowsTheChangeUnwritten()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     const QByteArray read = app.model();
     report(window, QStringLiteral("Stop bit"), 1);
     const QByteArray edited = app.model();
@@ -236,8 +234,7 @@ void TstUnwritten::readStartsANewHistory()
     MainWindow *window = app.window();
     report(window, QStringLiteral("Parity"), 1);
     QVERIFY(undoEntry(window)->isEnabled());
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(QuickSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), QuickSequenceMs));
     QCOMPARE(app.model(), sim.state());
     QVERIFY(!undoEntry(window)->isEnabled());
     undoEntry(window)->trigger();
@@ -254,8 +251,7 @@ void TstUnwritten::undoRefusedWhileWriteRuns()
     QVERIFY2(sim.isRunning(), qPrintable(sim.errorText()));
     AppUnderTest app(sim.devicePath());
     MainWindow *window = app.window();
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(SlowSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), SlowSequenceMs));
     const QByteArray read = app.model();
     report(window, QStringLiteral("Parity"), 2);
     const QByteArray edited = app.model();
@@ -389,8 +385,7 @@ void TstUnwritten::closingAfterAFailedWriteAsks()
     MainWindow *window = app.window();
     CloseAnswer question;
     window->setCloseQuestion(question.question());
-    QVERIFY(app.connectTo(sim.devicePath()));
-    QVERIFY(app.waitForSequence(SlowSequenceMs));
+    QVERIFY(app.connectAndRead(sim.devicePath(), SlowSequenceMs));
     report(window, QStringLiteral("Parity"), 2);
     app.press(QStringLiteral("WRITE"));
     QVERIFY(!window->close());

@@ -63,6 +63,11 @@ bool AppUnderTest::runSequence(const QString &command, int timeoutMs)
     return waitForSequence(timeoutMs);
 }
 
+bool AppUnderTest::connectAndRead(const QString &port, int timeoutMs)
+{
+    return connectTo(port) && waitForSequence(timeoutMs);
+}
+
 bool AppUnderTest::waitForSequence(int timeoutMs)
 {
     return waitForSequenceEnd(timeoutMs) && progress()->value() == 100;

@@ -35,6 +35,8 @@ public:
     // Picks the port in the port list with the keyboard and presses Connect.
     // Returns whether the port list offered it and the button now reads "Disconnect".
     bool connectTo(const QString &port);
+    // Connects to `port` and waits for the READ connecting makes; true if it ended complete.
+    bool connectAndRead(const QString &port, int timeoutMs);
     // Clicks the push button with that object name (READ, WRITE, DEFAULT, pbOpen...).
     void press(const QString &name);
     // Presses READ or WRITE and waits until the progress bar is back at 100.
